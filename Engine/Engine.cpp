@@ -1,0 +1,53 @@
+#include "Engine/Engine.h"
+
+#include <stdexcept>
+
+namespace vt {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(Platform& platform, EngineConfig config)
+    : platform_(platform), config_(std::move(config)), random_(config_.seed), previous_(current) {
+  clock_.Start(platform_.Now());
+  scheduler_ = std::make_unique<Scheduler>(clock_, log_);
+  resources_ = std::make_unique<Resources>(config_.contentRoot / "Resources", log_);
+  world_ = std::make_unique<World>(*this);
+  scenes_ = std::make_unique<SceneManager>(*this, config_.contentRoot / "Scenes");
+  current = this;
+}
+
+Engine::~Engine() {
+  world_->DestroyAll();
+  scheduler_->Clear();
+  world_.reset();
+  if (current == this) current = previous_;
+}
+
+Engine& Engine::Get() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
+Engine* Engine::TryGet() { return current; }
+
+void Engine::RunFrame() {
+  clock_.BeginFrame(platform_.Now());
+  platform_.PollEvents();
+  world_->StartPending();
+  world_->UpdateAll();
+  scheduler_->RunDue();
+  world_->FlushDestroyed();
+  scenes_->ApplyPending();
+  platform_.Render(*world_);
+}
+
+Node* Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Node* parent) {
+  return Instantiator(*world_, *resources_, log_).Instantiate(prefab, position, rotation, parent);
+}
+
+Node* Engine::Instantiate(const Prefab& prefab, Node* parent) {
+  return Instantiator(*world_, *resources_, log_).Instantiate(prefab, parent);
+}
+
+}  // namespace vt

@@ -1,0 +1,247 @@
+#pragma once
+// Conversion of field values to and from JSON, shared by scene and prefab loading, the save file
+// and the automation driver. Reading is strict: a value of the wrong type or out of range throws
+// FieldError with a message that says what was expected, and the target is left unchanged.
+//
+// Plain records take part by listing their fields once:
+//   template <class V> void VisitFields(V& v) { v("goLevel", goLevel); v("coin", coin); }
+// which serves writing (in that order), reading and field lookup by name.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Math.h"
+
+namespace vt {
+
+using Json = nlohmann::ordered_json;
+
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class T>
+struct FieldCodec;  // specialised below for each supported type
+
+// Options for reading a record from JSON.
+// A key absent from the JSON always leaves the field as it was (zero in a new record).
+struct ReadOptions {
+  bool ignoreUnknownKeys = true;  // false: a key the record does not have is an error
+};
+
+namespace detail {
+[[noreturn]] inline void Expected(const char* what, const Json& got) {
+  throw FieldError(std::string("expected ") + what + ", got " + got.dump());
+}
+
+template <class Int>
+Int ReadInteger(const Json& j) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max())) Expected("a smaller whole number", j);
+    return static_cast<Int>(v);
+  }
+  if (j.is_number_integer()) {
+    const auto v = j.get<int64_t>();
+    if constexpr (std::is_unsigned_v<Int>) {
+      if (v < 0) Expected("a whole number of at least 0", j);
+      return static_cast<Int>(v);
+    } else {
+      if (v < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
+          v > static_cast<int64_t>(std::numeric_limits<Int>::max()))
+        Expected("a whole number in the 32-bit range", j);
+      return static_cast<Int>(v);
+    }
+  }
+  Expected("a whole number", j);
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+  static Json Write(bool v) { return v; }
+  static bool Read(const Json& j) {
+    if (!j.is_boolean()) detail::Expected("true or false", j);
+    return j.get<bool>();
+  }
+};
+
+template <class Int>
+  requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool>)
+struct FieldCodec<Int> {
+  static Json Write(Int v) { return v; }
+  static Int Read(const Json& j) { return detail::ReadInteger<Int>(j); }
+};
+
+template <class F>
+  requires std::is_floating_point_v<F>
+struct FieldCodec<F> {
+  // A float is written through double, which keeps every bit of it.
+  static Json Write(F v) { return static_cast<double>(v); }
+  static F Read(const Json& j) {
+    if (!j.is_number()) detail::Expected("a number", j);
+    return static_cast<F>(j.get<double>());
+  }
+};
+
+template <class E>
+  requires std::is_enum_v<E>
+struct FieldCodec<E> {
+  using U = std::underlying_type_t<E>;
+  static Json Write(E v) { return static_cast<U>(v); }
+  static E Read(const Json& j) { return static_cast<E>(detail::ReadInteger<U>(j)); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static Json Write(const std::string& v) { return v; }
+  static std::string Read(const Json& j) {
+    if (!j.is_string()) detail::Expected("a text", j);
+    return j.get<std::string>();
+  }
+};
+
+namespace detail {
+template <size_t N>
+void ReadFloats(const Json& j, float* out, const char* what) {
+  if (!j.is_array() || j.size() != N) Expected(what, j);
+  for (size_t i = 0; i < N; ++i) {
+    if (!j[i].is_number()) Expected(what, j);
+    out[i] = static_cast<float>(j[i].get<double>());
+  }
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vector2> {
+  static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
+  static Vector2 Read(const Json& j) {
+    float f[2];
+    detail::ReadFloats<2>(j, f, "[x, y]");
+    return {f[0], f[1]};
+  }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+  static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+  static Vector3 Read(const Json& j) {
+    float f[3];
+    detail::ReadFloats<3>(j, f, "[x, y, z]");
+    return {f[0], f[1], f[2]};
+  }
+};
+
+template <>
+struct FieldCodec<Quaternion> {
+  static Json Write(const Quaternion& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+  static Quaternion Read(const Json& j) {
+    float f[4];
+    detail::ReadFloats<4>(j, f, "[x, y, z, w]");
+    return QuaternionXYZW(f[0], f[1], f[2], f[3]);
+  }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static Color Read(const Json& j) {
+    float f[4];
+    detail::ReadFloats<4>(j, f, "[r, g, b, a]");
+    return {f[0], f[1], f[2], f[3]};
+  }
+};
+
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static Json Write(const std::optional<T>& v) { return v ? FieldCodec<T>::Write(*v) : Json(nullptr); }
+  static std::optional<T> Read(const Json& j) {
+    if (j.is_null()) return std::nullopt;
+    return FieldCodec<T>::Read(j);
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static Json Write(const std::vector<T>& v) {
+    Json out = Json::array();
+    for (const auto& e : v) out.push_back(FieldCodec<T>::Write(e));
+    return out;
+  }
+  static std::vector<T> Read(const Json& j) {
+    if (!j.is_array()) detail::Expected("a list", j);
+    std::vector<T> out;
+    out.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        out.push_back(FieldCodec<T>::Read(j[i]));
+      } catch (const FieldError& e) {
+        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+    return out;
+  }
+};
+
+// Records: any type with VisitFields.
+template <class R>
+struct RecordCodec {
+  static Json Write(const R& r) {
+    Json out = Json::object();
+    const_cast<R&>(r).VisitFields([&](const char* name, const auto& field) {
+      out[name] = FieldCodec<std::decay_t<decltype(field)>>::Write(field);
+    });
+    return out;
+  }
+  static R Read(const Json& j, const ReadOptions& options = {}) {
+    if (!j.is_object()) detail::Expected("an object", j);
+    R r{};
+    ReadInto(j, r, options);
+    return r;
+  }
+  // Reads the keys present in `j` into `r`. All or nothing: on an error `r` is unchanged.
+  static void ReadInto(const Json& j, R& r, const ReadOptions& options = {}) {
+    if (!j.is_object()) detail::Expected("an object", j);
+    R copy = r;
+    if (!options.ignoreUnknownKeys) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        copy.VisitFields([&](const char* name, const auto&) { known = known || it.key() == name; });
+        if (!known) throw FieldError("unknown field \"" + it.key() + "\"");
+      }
+    }
+    copy.VisitFields([&](const char* name, auto& field) {
+      using F = std::decay_t<decltype(field)>;
+      auto it = j.find(name);
+      if (it == j.end()) return;
+      try {
+        field = FieldCodec<F>::Read(*it);
+      } catch (const FieldError& e) {
+        throw FieldError(std::string(name) + ": " + e.what());
+      }
+    });
+    r = std::move(copy);
+  }
+};
+
+template <class R>
+  requires requires(R& r) { r.VisitFields([](const char*, auto&) {}); }
+struct FieldCodec<R> {
+  static Json Write(const R& r) { return RecordCodec<R>::Write(r); }
+  static R Read(const Json& j) { return RecordCodec<R>::Read(j); }
+};
+
+template <class R>
+Json RecordToJson(const R& r) {
+  return RecordCodec<R>::Write(r);
+}
+
+}  // namespace vt

@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file reads and writes of UTF-8 text, and the persistent data folder. Errors are thrown
+// as IoError with a message that names the file and the reason.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+class IoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace files {
+
+bool Exists(const std::filesystem::path& path);
+std::string ReadText(const std::filesystem::path& path);
+// Replaces the file so that a crash at any moment leaves either the old content or the new one,
+// whole: the text goes to a temporary file in the same folder, is flushed to disk and renamed
+// over the old file, and the folder is flushed. On an error the old file is untouched.
+void WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
+void Remove(const std::filesystem::path& path);
+// Renames within one folder, replacing `to` if it exists.
+void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+void CreateFolders(const std::filesystem::path& folder);
+
+}  // namespace files
+
+// The user's data folder for an application: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>,
+// else a folder in the working directory.
+std::filesystem::path DefaultDataFolder(std::string_view app);
+
+}  // namespace vt

@@ -1,0 +1,160 @@
+#include "Engine/Resources.h"
+
+#include <string>
+
+#include "Engine/Files.h"
+#include "Engine/Log.h"
+#include "Engine/Node.h"
+#include "Engine/TypeRegistry.h"
+#include "Engine/World.h"
+
+namespace vt {
+
+bool IsSafeContentPath(std::string_view path) {
+  if (path.empty() || path.size() > 200) return false;
+  bool segmentStart = true;
+  for (char ch : path) {
+    if (ch == '/') {
+      if (segmentStart) return false;  // empty segment, leading '/' or "//"
+      segmentStart = true;
+      continue;
+    }
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                    ch == '-';
+    if (!ok) return false;
+    segmentStart = false;
+  }
+  return !segmentStart;
+}
+
+const Prefab* Resources::Load(std::string_view path) {
+  if (hidden_.count(path)) return nullptr;
+  if (auto it = overrides_.find(path); it != overrides_.end()) return it->second.get();
+  if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
+  if (!IsSafeContentPath(path)) return nullptr;
+  const std::filesystem::path file = root_ / (std::string(path) + ".json");
+  if (!files::Exists(file)) return nullptr;
+  auto prefab = std::make_shared<Prefab>();
+  prefab->path = std::string(path);
+  try {
+    prefab->data = Json::parse(files::ReadText(file));
+  } catch (const std::exception& e) {
+    log_.Error("Resource " + std::string(path) + " cannot be read: " + e.what());
+    return nullptr;
+  }
+  const Prefab* raw = prefab.get();
+  cache_.emplace(std::string(path), std::move(prefab));
+  return raw;
+}
+
+std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
+                                                         std::initializer_list<std::string_view> extensions) const {
+  if (hidden_.count(path) || !IsSafeContentPath(path)) return std::nullopt;
+  for (std::string_view ext : extensions) {
+    std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
+    if (files::Exists(file)) return file;
+  }
+  return std::nullopt;
+}
+
+void Resources::Hide(std::string_view path) { hidden_[std::string(path)] = true; }
+
+void Resources::Override(std::string_view path, Json data) {
+  auto prefab = std::make_shared<Prefab>();
+  prefab->path = std::string(path);
+  prefab->data = std::move(data);
+  overrides_[std::string(path)] = std::move(prefab);
+}
+
+void Resources::ClearOverrides() {
+  overrides_.clear();
+  hidden_.clear();
+}
+
+void Resources::UnloadUnused() { cache_.clear(); }
+
+Node* Instantiator::Instantiate(const Prefab& prefab, Node* parent) {
+  world_.BeginBuild();
+  Node* node = Build(prefab.data, parent, prefab.path);
+  world_.EndBuild();
+  return node;
+}
+
+Node* Instantiator::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                                Node* parent) {
+  world_.BeginBuild();
+  Node* node = Build(prefab.data, parent, prefab.path);
+  if (node) {
+    node->SetPosition(position);
+    node->SetRotation(rotation);
+  }
+  world_.EndBuild();
+  return node;
+}
+
+Node* Instantiator::Build(const Json& data, Node* parent, std::string_view where, int depth) {
+  if (depth > 32) {
+    log_.Error("Template " + std::string(where) + " nests too deeply");
+    return nullptr;
+  }
+  if (!data.is_object()) {
+    log_.Error("Template " + std::string(where) + " is not an object");
+    return nullptr;
+  }
+  Node* node = nullptr;
+  if (auto it = data.find("prefab"); it != data.end() && it->is_string()) {
+    const Prefab* inner = resources_.Load(it->get<std::string>());
+    if (!inner) {
+      log_.Error("Template " + std::string(where) + " uses the missing prefab " + it->get<std::string>());
+      return nullptr;
+    }
+    node = Build(inner->data, parent, inner->path, depth + 1);
+    if (!node) return nullptr;
+  } else {
+    node = world_.CreateNode(data.value("name", std::string("Node")), parent);
+  }
+  try {
+    if (auto it = data.find("name"); it != data.end() && it->is_string()) node->name = it->get<std::string>();
+    if (auto it = data.find("position"); it != data.end()) node->SetLocalPosition(FieldCodec<Vector3>::Read(*it));
+    if (auto it = data.find("rotation"); it != data.end()) node->SetLocalRotation(FieldCodec<Quaternion>::Read(*it));
+    if (auto it = data.find("euler"); it != data.end())
+      node->SetLocalRotation(EulerDegrees(FieldCodec<Vector3>::Read(*it)));
+    if (auto it = data.find("scale"); it != data.end()) node->SetLocalScale(FieldCodec<Vector3>::Read(*it));
+  } catch (const FieldError& e) {
+    log_.Error("Template " + std::string(where) + ", node " + node->name + ": " + e.what());
+  }
+
+  if (auto comps = data.find("components"); comps != data.end() && comps->is_array()) {
+    for (const Json& cj : *comps) {
+      const std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+      const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+      if (!type) {
+        log_.Error("Template " + std::string(where) + " names an unknown component type \"" + typeName + "\"");
+        continue;
+      }
+      Component* c = node->AddComponent(*type);
+      if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+      if (auto fields = cj.find("fields"); fields != cj.end() && fields->is_object()) {
+        for (auto f = fields->begin(); f != fields->end(); ++f) {
+          const FieldInfo* field = type->FindField(f.key());
+          if (!field) {
+            log_.Error("Template " + std::string(where) + ": " + typeName + " has no field \"" + f.key() + "\"");
+            continue;
+          }
+          try {
+            field->set(*c, f.value());
+          } catch (const FieldError& e) {
+            log_.Error("Template " + std::string(where) + ": " + typeName + "." + f.key() + ": " + e.what());
+          }
+        }
+      }
+    }
+  }
+  if (auto children = data.find("children"); children != data.end() && children->is_array())
+    for (const Json& child : *children) Build(child, node, where, depth + 1);
+  if (auto active = data.find("active"); active != data.end() && active->is_boolean())
+    node->SetActive(active->get<bool>());
+  return node;
+}
+
+}  // namespace vt

@@ -1,0 +1,83 @@
+#pragma once
+// Authored content loaded by path from the Resources folder. A prefab is a node template kept as
+// a JSON file ("Tile/Tile11" is Resources/Tile/Tile11.json):
+//   { "name": "Tile11", "active": true,
+//     "position": [x, y, z], "rotation": [x, y, z, w] or "euler": [x, y, z], "scale": [x, y, z],
+//     "components": [ { "type": "MeshRenderer", "enabled": true, "fields": { ... } } ],
+//     "children": [ ...node templates... ],
+//     "prefab": "Other/Path" }   (a child may be an instance of another prefab)
+// A missing path gives nothing. Tests can hide a resource or put one in place of a file.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Engine/FieldCodec.h"
+#include "Engine/Math.h"
+
+namespace vt {
+
+class Log;
+class Node;
+class World;
+
+struct Prefab {
+  std::string path;
+  Json data;
+};
+
+// True for a path made of names of letters, digits, '_' and '-' separated by single '/':
+// nothing that could step outside the content folders.
+bool IsSafeContentPath(std::string_view path);
+
+class Resources {
+ public:
+  Resources(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The prefab at `path`, loaded once and kept; nullptr if there is none.
+  const Prefab* Load(std::string_view path);
+  // The file of a resource of another kind (a picture, a sound), if it exists:
+  // Resources/<path><extension> for the first extension that exists.
+  std::optional<std::filesystem::path> FindFile(std::string_view path,
+                                                std::initializer_list<std::string_view> extensions) const;
+
+  // For tests: make a path read as missing, or serve a template in place of the file.
+  void Hide(std::string_view path);
+  void Override(std::string_view path, Json data);
+  void ClearOverrides();
+  // Forgets loaded prefabs that nothing holds any more.
+  void UnloadUnused();
+
+ private:
+  std::filesystem::path root_;
+  Log& log_;
+  std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache_;
+  std::map<std::string, std::shared_ptr<Prefab>, std::less<>> overrides_;
+  std::map<std::string, bool, std::less<>> hidden_;
+};
+
+// Builds the nodes of a template. Components are created with their fields set; their Awake
+// calls run once the whole tree is built. Problems in the data (an unknown component type, a
+// field of the wrong type) are written to the log and that piece is skipped.
+class Instantiator {
+ public:
+  Instantiator(World& world, Resources& resources, Log& log) : world_(world), resources_(resources), log_(log) {}
+
+  Node* Instantiate(const Prefab& prefab, Node* parent = nullptr);
+  Node* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                    Node* parent = nullptr);
+  // Builds a node template given as JSON (used by scenes); `where` names it in log lines.
+  Node* Build(const Json& data, Node* parent, std::string_view where, int depth = 0);
+
+ private:
+  World& world_;
+  Resources& resources_;
+  Log& log_;
+};
+
+}  // namespace vt

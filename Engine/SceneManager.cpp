@@ -1,0 +1,57 @@
+#include "Engine/SceneManager.h"
+
+#include "Engine/Engine.h"
+#include "Engine/Files.h"
+#include "Engine/Resources.h"
+
+namespace vt {
+
+std::filesystem::path SceneManager::FileOf(std::string_view name) const {
+  return folder_ / (std::string(name) + ".json");
+}
+
+bool SceneManager::Exists(std::string_view name) const {
+  // Scene names are single names: nothing that could reach outside the scenes folder.
+  if (!IsSafeContentPath(name) || name.find('/') != std::string_view::npos) return false;
+  return files::Exists(FileOf(name));
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+  if (!Exists(name)) {
+    engine_.log().Error("There is no scene named \"" + std::string(name) + "\"");
+    return false;
+  }
+  pending_ = std::string(name);
+  return true;
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  ApplyPending();
+  return true;
+}
+
+void SceneManager::ApplyPending() {
+  if (!pending_) return;
+  const std::string name = std::move(*pending_);
+  pending_.reset();
+
+  Json data;
+  try {
+    data = Json::parse(files::ReadText(FileOf(name)));
+  } catch (const std::exception& e) {
+    engine_.log().Error("Scene " + name + " cannot be read: " + e.what());
+    return;  // the current scene stays
+  }
+
+  World& world = engine_.world();
+  world.DestroyAll();
+  current_ = name;
+  Instantiator builder(world, engine_.resources(), engine_.log());
+  world.BeginBuild();
+  if (auto nodes = data.find("nodes"); nodes != data.end() && nodes->is_array())
+    for (const Json& node : *nodes) builder.Build(node, nullptr, "scene " + name);
+  world.EndBuild();
+}
+
+}  // namespace vt

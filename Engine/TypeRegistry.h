@@ -1,0 +1,96 @@
+#pragma once
+// The reflection registry: for each component class its type name, a factory, its public fields
+// (by the names the game's data uses) and its invokable operations. Scene and prefab loading,
+// delayed calls by name, button bindings and the automation state dump all read it.
+//
+// A class registers itself once, from its static Register function:
+//   registry.Add<MiniItween>("MiniItween")
+//       .Field("f_DelayTime", &MiniItween::f_DelayTime)
+//       .Operation("Attack", &MainPlay::Attack);
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/FieldCodec.h"
+
+namespace vt {
+
+class Component;
+
+struct FieldInfo {
+  std::string name;
+  std::function<Json(const Component&)> get;
+  // Throws FieldError on a value of the wrong type; the field is unchanged then.
+  std::function<void(Component&, const Json&)> set;
+};
+
+struct OperationInfo {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+  // Every field as a JSON object, keys in registration order.
+  Json DumpFields(const Component& c) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  TypeBuilder& Field(std::string name, F T::*member) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); },
+        [member](Component& c, const Json& j) { static_cast<T&>(c).*member = FieldCodec<F>::Read(j); }});
+    return *this;
+  }
+
+  TypeBuilder& Operation(std::string name, void (T::*op)()) {
+    info_.operations.push_back(OperationInfo{std::move(name), [op](Component& c) { (static_cast<T&>(c).*op)(); }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  // The process-wide registry: class-level knowledge, like the classes themselves.
+  static TypeRegistry& Global();
+
+  template <class T>
+  TypeBuilder<T> Add(std::string name) {
+    TypeInfo& info = Insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    return TypeBuilder<T>(info);
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
+
+ private:
+  TypeInfo& Insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace vt

@@ -1,0 +1,232 @@
+#include "Engine/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "Engine/Engine.h"
+#include "Engine/TypeRegistry.h"
+
+namespace vt {
+
+World::World(Engine& engine) : engine_(engine) {}
+
+World::~World() { DestroyAll(); }
+
+Node* World::CreateNode(std::string name, Node* parent) {
+  auto node = std::make_unique<Node>(*this, std::move(name));
+  Node* raw = node.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(node));
+  } else {
+    roots_.push_back(std::move(node));
+  }
+  return raw;
+}
+
+Node* World::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& root : roots_) {
+    if (root->name != head) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (Node* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Node> World::DetachNode(Node* node) {
+  auto& siblings = node->parent_ ? node->parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == node; });
+  std::unique_ptr<Node> owned = std::move(*it);
+  siblings.erase(it);
+  node->parent_ = nullptr;
+  return owned;
+}
+
+void World::AdoptRoot(std::unique_ptr<Node> node) { roots_.push_back(std::move(node)); }
+
+void World::RegisterComponent(Component* c) {
+  c->liveIndex_ = live_.size();
+  live_.push_back(c);
+  ++liveCount_;
+  startQueue_.emplace_back(c);
+  if (building_ > 0)
+    awakeQueue_.emplace_back(c);
+  else
+    CallSafely("Awake", c, &Component::Awake);
+}
+
+void World::EndBuild() {
+  if (--building_ > 0) return;
+  std::vector<Ref<Component>> queue;
+  queue.swap(awakeQueue_);
+  for (auto& ref : queue)
+    if (Component* c = ref.get(); c && !c->IsDestroyed()) CallSafely("Awake", c, &Component::Awake);
+}
+
+void World::CallSafely(const char* what, Component* c, void (Component::*hook)()) {
+  try {
+    (c->*hook)();
+  } catch (const std::exception& e) {
+    const TypeInfo* t = c->type();
+    engine_.log().Error(std::string(what) + " of " + (t ? t->name : "a component") + " on \"" +
+                        c->node().name + "\" failed: " + e.what());
+  }
+}
+
+void World::StartPending() {
+  if (startQueue_.empty()) return;
+  // Components created while these start wait for the next frame.
+  std::vector<Ref<Component>> queue;
+  queue.swap(startQueue_);
+  for (auto& ref : queue) {
+    Component* c = ref.get();
+    if (!c || c->IsDestroyRequested() || c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      startQueue_.push_back(std::move(ref));  // starts once it is enabled and active
+      continue;
+    }
+    c->started_ = true;
+    c->RefreshUpdatable();
+    CallSafely("Start", c, &Component::Start);
+  }
+}
+
+void World::UpdateAll() {
+  updating_ = true;
+  // Components added during this loop are not started yet, so they sit past `n` or are skipped.
+  const size_t n = live_.size();
+  size_t i = 0;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->updatable_) c->Update();
+      }
+    } catch (const std::exception& e) {
+      Component* c = live_[i];
+      const TypeInfo* t = c ? c->type() : nullptr;
+      engine_.log().Error(std::string("Update of ") + (t ? t->name : "a component") + " failed: " + e.what());
+      ++i;
+    }
+  }
+  updating_ = false;
+}
+
+void World::Destroy(Node* node, float delay) {
+  if (!node || node->IsDestroyed()) return;
+  if (delay > 0) {
+    Ref<Node> ref(node);
+    engine_.scheduler().After(delay, Ref<Object>(node), [this, ref] {
+      if (Node* n = ref.get()) Destroy(n);
+    });
+    return;
+  }
+  if (node->destroyRequested_) return;
+  node->destroyRequested_ = true;
+  destroyQueue_.emplace_back(node);
+}
+
+void World::Destroy(Component* component, float delay) {
+  if (!component || component->IsDestroyed()) return;
+  if (delay > 0) {
+    Ref<Component> ref(component);
+    engine_.scheduler().After(delay, Ref<Object>(component), [this, ref] {
+      if (Component* c = ref.get()) Destroy(c);
+    });
+    return;
+  }
+  if (component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  component->RefreshUpdatable();
+  destroyQueue_.emplace_back(component);
+}
+
+void World::FlushDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is left (bounded against cycles).
+  for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+    std::vector<Ref<Object>> queue;
+    queue.swap(destroyQueue_);
+    for (auto& ref : queue) {
+      Object* o = ref.get();
+      if (!o || o->IsDestroyed()) continue;
+      if (auto* node = dynamic_cast<Node*>(o))
+        DestroyNow(node);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyNow(c);
+    }
+  }
+  if (liveHoles_ > 64 && liveHoles_ * 4 > live_.size()) CompactLive();
+}
+
+void World::RunOnDestroy(Node* node) {
+  node->destroyed_ = true;
+  for (auto& c : node->components_) {
+    if (c->IsDestroyed()) continue;
+    c->destroyed_ = true;
+    c->updatable_ = false;
+    CallSafely("OnDestroy", c.get(), &Component::OnDestroy);
+  }
+  for (size_t i = 0; i < node->children_.size(); ++i) RunOnDestroy(node->children_[i].get());
+}
+
+void World::DestroyNow(Node* node) {
+  RunOnDestroy(node);
+  // Unhook every component of the subtree, then free it in one go.
+  std::vector<Node*> stack{node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    for (auto& c : n->components_) Unregister(c.get());
+    for (auto& child : n->children_) stack.push_back(child.get());
+  }
+  std::unique_ptr<Node> owned = DetachNode(node);
+  owned.reset();
+}
+
+void World::DestroyNow(Component* c) {
+  Node* node = c->node_;
+  c->destroyed_ = true;
+  c->updatable_ = false;
+  CallSafely("OnDestroy", c, &Component::OnDestroy);
+  Unregister(c);
+  auto& list = node->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::Unregister(Component* c) {
+  if (c->hasRoutines_) engine_.scheduler().StopRoutines(c);
+  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+    live_[c->liveIndex_] = nullptr;
+    --liveCount_;
+    ++liveHoles_;
+  }
+  c->liveIndex_ = SIZE_MAX;
+}
+
+void World::CompactLive() {
+  if (updating_) return;
+  size_t out = 0;
+  for (Component* c : live_) {
+    if (!c) continue;
+    c->liveIndex_ = out;
+    live_[out++] = c;
+  }
+  live_.resize(out);
+  liveHoles_ = 0;
+}
+
+void World::DestroyAll() {
+  // Every root, last created first: OnDestroy runs for all, then the tree is freed.
+  while (!roots_.empty()) DestroyNow(roots_.back().get());
+  destroyQueue_.clear();
+  startQueue_.clear();
+  awakeQueue_.clear();
+  CompactLive();
+}
+
+}  // namespace vt
