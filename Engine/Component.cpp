@@ -1,5 +1,7 @@
 #include "Engine/Component.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 #include "Engine/Engine.h"
@@ -8,6 +10,78 @@
 #include "Engine/World.h"
 
 namespace vt {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // let the sanitizer see every allocation on its own
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Blocks of one size class are carved from 64 KiB slabs and recycled through a free list.
+// Slabs are never returned: a game's component count stays within a small bound.
+class ComponentPool {
+ public:
+  static constexpr std::size_t kGranule = 16;
+  static constexpr std::size_t kMaxPooled = 512;
+  static constexpr std::size_t kSlabBytes = 64 * 1024;
+
+  void* Allocate(std::size_t size) {
+    ClassState& c = classes_[ClassOf(size)];
+    if (c.free) {
+      FreeBlock* b = c.free;
+      c.free = b->next;
+      return b;
+    }
+    const std::size_t block = (ClassOf(size) + 1) * kGranule;
+    if (c.cursor == nullptr || c.cursor + block > c.end) {
+      c.cursor = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kGranule}));
+      c.end = c.cursor + kSlabBytes;
+    }
+    void* p = c.cursor;
+    c.cursor += block;
+    return p;
+  }
+  void Release(void* p, std::size_t size) noexcept {
+    ClassState& c = classes_[ClassOf(size)];
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = c.free;
+    c.free = b;
+  }
+  static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  struct ClassState {
+    FreeBlock* free = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+  };
+  ClassState classes_[kMaxPooled / kGranule];
+};
+
+ComponentPool& Pool() {
+  static ComponentPool* pool = new ComponentPool;  // lives as long as the process
+  return *pool;
+}
+
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+  if (!kPooled || size == 0 || size > ComponentPool::kMaxPooled) return ::operator new(size);
+  return Pool().Allocate(size);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!kPooled || size == 0 || size > ComponentPool::kMaxPooled) {
+    ::operator delete(p);
+    return;
+  }
+  Pool().Release(p, size);
+}
 
 Component::~Component() = default;
 

@@ -27,6 +27,11 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
+  // Components come from size-class pools, so that those updated one after another also lie
+  // close together in memory (the per-frame loop walks them all). Main thread only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   Node& node() const { return *node_; }
   World& world() const;
   Engine& engine() const;
