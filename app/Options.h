@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vespertop {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool automation = false;
+  bool verbose = false;                   // echo the engine's log to standard error
+  std::optional<std::string> dataDir;     // --data-dir DIR
+  std::optional<std::string> contentDir;  // --content DIR (holds Resources/ and Scenes/)
+  std::optional<uint32_t> seed;           // --seed N
+  std::string scene = "Menu";             // --scene NAME
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace vespertop

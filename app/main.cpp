@@ -1,0 +1,55 @@
+// vespertop: the game's executable.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Engine/Engine.h"
+#include "Engine/NullPlatform.h"
+#include "app/AutomationDriver.h"
+#include "app/Game.h"
+#include "app/GameCommands.h"
+#include "app/Options.h"
+
+namespace {
+
+int RunAutomation(const vespertop::Options& options) {
+  vt::NullPlatform platform;
+  vt::Engine engine(platform, vespertop::MakeEngineConfig(options));
+  if (options.verbose) engine.log().SetEcho(stderr);
+  if (!engine.scenes().LoadSceneNow(options.scene)) {
+    std::fprintf(stderr, "vespertop: there is no scene named \"%s\"\n", options.scene.c_str());
+    return 2;
+  }
+  vespertop::AutomationDriver driver(engine, platform);
+  vespertop::RegisterGameCommands(driver);
+  std::ios::sync_with_stdio(false);
+  return driver.Run(std::cin, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const vespertop::ParseResult parsed = vespertop::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vespertop: %s\n\n%s", parsed.error.c_str(), vespertop::UsageText().c_str());
+    return 2;
+  }
+  const vespertop::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(vespertop::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("vespertop %s\n", VESPERTOP_VERSION);
+    return 0;
+  }
+  vespertop::RegisterAllTypes();
+  if (options.automation) return RunAutomation(options);
+  std::fputs(
+      "vespertop: the desktop front end is not built yet; run with --automation to play headless.\n"
+      "See vespertop --help.\n",
+      stderr);
+  return 1;
+}
