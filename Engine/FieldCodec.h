@@ -4,7 +4,7 @@
 // FieldError with a message that says what was expected, and the target is left unchanged.
 //
 // Plain records take part by listing their fields once:
-//   template <class V> void VisitFields(V& v) { v("goLevel", goLevel); v("coin", coin); }
+//   template <class V> void VisitFields(V&& v) { v("goLevel", goLevel); v("coin", coin); }
 // which serves writing (in that order), reading and field lookup by name.
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "Engine/Files.h"
+#include "Engine/TypeRegistry.h"
 #include "Script/GameTypes.h"
 
 namespace vespertop {

@@ -1,0 +1,122 @@
+#pragma once
+
+// The player's saved state: the records SaveData and RenData, and the
+// component that keeps the loaded record in a class-level field and reads and writes the save
+// file "<data folder>/VespertopSave.txt".
+//
+// File format: the UTF-8 byte-order mark, then the record as a JSON object in field order,
+// indented by two spaces per level, no final line feed. Reading accepts the file with or without
+// the mark, ignores unknown keys and leaves missing keys at zero.
+//
+// The file is guarded so that nothing the player owns is lost:
+//   - every write goes through a temporary file and a rename (vt::files::WriteTextAtomic), so a
+//     crash leaves the old file or the new one, whole;
+//   - before the file is replaced, the previous file is kept beside it as "VespertopSave.txt.bak",
+//     but only when it is itself a good save, so the backup is always a good file;
+//   - a file that exists but cannot be read, parsed, or breaks the record's invariants is never
+//     overwritten: LoadGameDate moves it aside ("VespertopSave.txt.bad-1", "-2", ...), continues
+//     with the backup if that is good (else the new-player record), writes that as the save file,
+//     and says so in one error line of the engine log. Play goes on.
+// Write errors (vt::IoError) pass to the caller; the old file is then untouched.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Component.h"
+
+namespace vt {
+class TypeRegistry;
+}
+
+// One hero's saved state.
+struct RenData {
+  bool useKey = false;    // the hero is unlocked
+  int32_t basePower = 0;  // power level, at least 1
+  int32_t baseSkill = 0;  // skill level, at least 1
+
+  template <class V>
+  void VisitFields(V&& v) {
+    v("useKey", useKey);
+    v("basePower", basePower);
+    v("baseSkill", baseSkill);
+  }
+};
+
+// The player's saved state; the field order is the key order of the save file.
+struct SaveData {
+  int32_t goLevel = 0;    // global chapter index of the furthest open chapter
+  int32_t nowLevel = 0;   // global chapter index of the chapter last started
+  int32_t goVolume = 0;   // volume of the chapter last started
+  int32_t goChapter = 0;  // chapter (within its volume) last started
+  uint64_t coin = 0;
+  bool Music_Key = false;
+  bool Sound_Key = false;
+  bool Vibrate_Key = false;
+  int32_t blood = 0;                        // the player's hit points at the start of every play
+  int32_t InfiniteMaxLevel = 0;             // best endless-mode result
+  std::optional<std::vector<RenData>> Ren;  // exactly 5 once built: heroes 1 to 5
+
+  template <class V>
+  void VisitFields(V&& v) {
+    v("goLevel", goLevel);
+    v("nowLevel", nowLevel);
+    v("goVolume", goVolume);
+    v("goChapter", goChapter);
+    v("coin", coin);
+    v("Music_Key", Music_Key);
+    v("Sound_Key", Sound_Key);
+    v("Vibrate_Key", Vibrate_Key);
+    v("blood", blood);
+    v("InfiniteMaxLevel", InfiniteMaxLevel);
+    v("Ren", Ren);
+  }
+};
+
+class SystemSaveMain : public vt::Component {
+ public:
+  // The current player record: null until the first load, then always a record. Each load puts
+  // a new record object here; holders of the previous one keep a valid (stale) record.
+  static std::shared_ptr<SaveData> mySave;
+  // The file name part of the path; its leading "/" is the only separator.
+  static std::string Save_Name;
+
+  // Makes mySave match the file; creates the file with the new-player record if it is missing.
+  // A file that is there but not a good save is recovered from (see the top of this file).
+  static void LoadGameDate();
+  // Writes mySave to the file (whole, atomically), keeping a good previous file as the backup.
+  // Throws vt::IoError when the file cannot be written; the old file is then untouched.
+  static void SaveGameDate();
+  // Deletes the file (and its backup), then loads: a fresh new-player file exists afterwards.
+  static void DeleteGameDate();
+
+  // The data folder followed directly by Save_Name.
+  static std::filesystem::path SavePath();
+  // Where the previous good save is kept: SavePath() + ".bak".
+  static std::filesystem::path BackupPath();
+  // A new record with the new-player defaults.
+  static std::shared_ptr<SaveData> NewPlayer();
+  // The exact file content for a record: byte-order mark + indented JSON.
+  static std::string ToFileText(const SaveData& save);
+  // Parses a file's text (with or without the byte-order mark) into a new record that passes the
+  // invariants; nullptr with the reason in `why` otherwise.
+  static std::shared_ptr<SaveData> ParseFileText(std::string_view text, std::string& why);
+  // The first broken invariant of a record ("" if none): five hero records, levels at least 1,
+  // goVolume/goChapter naming a chapter of the campaign, goLevel and nowLevel within
+  // 0..number of chapters. Uses SystemGameData::Volume, or a freshly built campaign if absent.
+  static std::string CheckInvariants(const SaveData& save);
+
+  void Awake() override;
+
+  static void Register(vt::TypeRegistry& registry);
+
+ private:
+  // The operations by name, for buttons and delayed calls.
+  void OpLoadGameDate() { LoadGameDate(); }
+  void OpSaveGameDate() { SaveGameDate(); }
+  void OpDeleteGameDate() { DeleteGameDate(); }
+};
