@@ -55,7 +55,8 @@ void RegisterGameCommands(AutomationDriver& driver) {
   driver.Register("state", [&engine](const vt::Json&) {
     vt::Json reply = vt::Json::object();
     reply["scene"] = engine.scenes().current();
-    for (auto& [k, v] : ClockJson(engine).items()) reply[k] = v;
+    const vt::Json clock = ClockJson(engine);
+    for (auto it = clock.begin(); it != clock.end(); ++it) reply[it.key()] = it.value();
     reply["timeScale"] = engine.time().timeScale();
     reply["save"] = SaveJson();
     return reply;
