@@ -7,6 +7,8 @@
 //   template <class V> void VisitFields(V&& v) { v("goLevel", goLevel); v("coin", coin); }
 // which serves writing (in that order), reading and field lookup by name.
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -84,8 +86,20 @@ struct FieldCodec<Int> {
 template <class F>
   requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
-  // A float is written through double, which keeps every bit of it.
-  static Json Write(F v) { return static_cast<double>(v); }
+  // A float is written as the shortest decimal that reads back as the same float (1.5848932,
+  // not 1.5848932266235352), so every bit survives and the text is the value as authored.
+  static Json Write(F v) {
+    if constexpr (std::is_same_v<F, float>) {
+      if (!std::isfinite(v)) return nullptr;
+      char buf[32];
+      const auto written = std::to_chars(buf, buf + sizeof buf, v);
+      double d = 0;
+      std::from_chars(buf, written.ptr, d);
+      return d;
+    } else {
+      return static_cast<double>(v);
+    }
+  }
   static F Read(const Json& j) {
     if (!j.is_number()) detail::Expected("a number", j);
     return static_cast<F>(j.get<double>());
