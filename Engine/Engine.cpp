@@ -1,35 +1,42 @@
 #include "Engine/Engine.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace vt {
 namespace {
-Engine* current = nullptr;
+// Every engine alive, oldest first. Engines need not go in the reverse order of their making
+// (replacing one builds the new engine before the old one goes).
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
 }
+}  // namespace
 
 Engine::Engine(Platform& platform, EngineConfig config)
-    : platform_(platform), config_(std::move(config)), random_(config_.seed), previous_(current) {
+    : platform_(platform), config_(std::move(config)), random_(config_.seed) {
   clock_.Start(platform_.Now());
   scheduler_ = std::make_unique<Scheduler>(clock_, log_);
   resources_ = std::make_unique<Resources>(config_.contentRoot / "Resources", log_);
   world_ = std::make_unique<World>(*this);
   scenes_ = std::make_unique<SceneManager>(*this, config_.contentRoot / "Scenes");
-  current = this;
+  LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
   world_->DestroyAll();
   scheduler_->Clear();
   world_.reset();
-  if (current == this) current = previous_;
+  std::erase(LiveEngines(), this);
 }
 
 Engine& Engine::Get() {
-  if (!current) throw std::logic_error("no engine is running");
-  return *current;
+  Engine* engine = TryGet();
+  if (!engine) throw std::logic_error("no engine is running");
+  return *engine;
 }
 
-Engine* Engine::TryGet() { return current; }
+Engine* Engine::TryGet() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 void Engine::RunFrame() {
   clock_.BeginFrame(platform_.Now());

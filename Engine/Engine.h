@@ -40,7 +40,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the game runs on (the most recent one alive).
+  // The engine the game runs on (the most recently made of those alive).
   static Engine& Get();
   static Engine* TryGet();
 
@@ -71,7 +71,6 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
-  Engine* previous_ = nullptr;
 };
 
 // Shorthands for game code.

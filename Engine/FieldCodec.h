@@ -55,6 +55,8 @@ Int ReadInteger(const Json& j) {
     const auto v = j.get<int64_t>();
     if constexpr (std::is_unsigned_v<Int>) {
       if (v < 0) Expected("a whole number of at least 0", j);
+      if (static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<Int>::max()))
+        Expected("a smaller whole number", j);
       return static_cast<Int>(v);
     } else {
       if (v < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
@@ -64,6 +66,14 @@ Int ReadInteger(const Json& j) {
     }
   }
   Expected("a whole number", j);
+}
+
+// A JSON number as a float. One too large for a float is an error rather than an infinity;
+// anything below half a step past the largest float rounds to it.
+inline float ReadFloat(const Json& j, const char* what) {
+  const double d = j.get<double>();
+  if (!(std::abs(d) < 0x1.ffffffp127)) Expected(what, j);
+  return static_cast<float>(d);
 }
 }  // namespace detail
 
@@ -102,6 +112,7 @@ struct FieldCodec<F> {
   }
   static F Read(const Json& j) {
     if (!j.is_number()) detail::Expected("a number", j);
+    if constexpr (std::is_same_v<F, float>) return detail::ReadFloat(j, "a number in the range of a float");
     return static_cast<F>(j.get<double>());
   }
 };
@@ -129,7 +140,7 @@ void ReadFloats(const Json& j, float* out, const char* what) {
   if (!j.is_array() || j.size() != N) Expected(what, j);
   for (size_t i = 0; i < N; ++i) {
     if (!j[i].is_number()) Expected(what, j);
-    out[i] = static_cast<float>(j[i].get<double>());
+    out[i] = ReadFloat(j[i], what);
   }
 }
 }  // namespace detail

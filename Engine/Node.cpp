@@ -13,11 +13,15 @@ Node::~Node() = default;
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
-  for (Node* p = newParent; p; p = p->parent_)
-    if (p == this) return;  // a node cannot become its own descendant
+  // A tree being destroyed neither lets its nodes go nor takes new ones.
+  for (const Node* p = this; p; p = p->parent_)
+    if (p->IsDestroyed()) return;
+  for (const Node* p = newParent; p; p = p->parent_)
+    if (p == this || p->IsDestroyed()) return;  // a node cannot become its own descendant
 
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
 
   std::unique_ptr<Node> self = world_->DetachNode(this);
   parent_ = newParent;
@@ -28,6 +32,12 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
 
   MarkDirty();
   if (worldPositionStays) {
+    // Keep the size too; an axis the new parent flattens to nothing keeps its local scale.
+    const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1, 1, 1);
+    Vector3 scale = localScale_;
+    for (int i = 0; i < 3; ++i)
+      if (parentScale[i] != 0) scale[i] = worldScale[i] / parentScale[i];
+    SetLocalScale(scale);
     SetPosition(worldPos);
     SetRotation(worldRot);
   }
@@ -88,6 +98,12 @@ const Matrix4& Node::localToWorld() const {
 Vector3 Node::position() const {
   const Matrix4& m = localToWorld();
   return Vector3(m[3]);
+}
+
+Vector3 Node::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Node* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
 }
 
 Quaternion Node::rotation() const {

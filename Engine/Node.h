@@ -28,7 +28,9 @@ class Node : public Object {
   Node* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
   // Moves the node under another parent (nullptr: a root). With worldPositionStays the node
-  // keeps its world pose, otherwise its local values.
+  // keeps its world pose (position, rotation and size), otherwise its local values. Refused
+  // (nothing changes) for a move under the node itself or a descendant, and while the node or
+  // the new parent is being destroyed.
   void SetParent(Node* newParent, bool worldPositionStays = true);
   // A descendant by name, or by a path of names separated by '/'.
   Node* Find(std::string_view path) const;
@@ -44,6 +46,9 @@ class Node : public Object {
 
   Vector3 position() const;  // world
   Quaternion rotation() const;  // world
+  // The world scale: the local scales multiplied up the chain (exact unless a parent with an
+  // uneven scale is turned).
+  Vector3 lossyScale() const;
   void SetPosition(const Vector3& worldPosition);
   void SetRotation(const Quaternion& worldRotation);
   const Matrix4& localToWorld() const;

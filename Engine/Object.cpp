@@ -5,6 +5,7 @@ namespace vt {
 Object::~Object() {
   if (token_) {
     token_->object = nullptr;
+    token_->held = false;
     if (token_->refs == 0) delete token_;
   }
 }

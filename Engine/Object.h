@@ -9,12 +9,13 @@
 namespace vt {
 
 namespace detail {
-// Shared between an object and the references to it. The object clears `object` when it dies;
-// the token itself lives until the last reference lets go. The game is single-threaded, so the
-// count is a plain integer.
+// Shared between an object and the references to it. `object` is cleared when the object dies
+// (or, for a tree being freed, just before); the token itself lives until both the object and
+// the last reference have let go. The game is single-threaded, so the count is a plain integer.
 struct LifeToken {
   void* object = nullptr;
   int refs = 0;
+  bool held = true;  // the object still points at this token
 };
 }  // namespace detail
 
@@ -94,7 +95,7 @@ class Ref {
     if (t) ++t->refs;
   }
   void Release() {
-    if (token_ && --token_->refs == 0 && !token_->object) delete token_;
+    if (token_ && --token_->refs == 0 && !token_->held) delete token_;
     token_ = nullptr;
   }
   detail::LifeToken* token_ = nullptr;

@@ -73,6 +73,14 @@ void Resources::ClearOverrides() {
 
 void Resources::UnloadUnused() { cache_.clear(); }
 
+namespace {
+// The text under `key` of a template object, or `fallback` if there is none (or it is not a text).
+std::string TextOr(const Json& object, const char* key, std::string fallback) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+}  // namespace
+
 Node* Instantiator::Instantiate(const Prefab& prefab, Node* parent) {
   world_.BeginBuild();
   Node* node = Build(prefab.data, parent, prefab.path);
@@ -111,22 +119,27 @@ Node* Instantiator::Build(const Json& data, Node* parent, std::string_view where
     node = Build(inner->data, parent, inner->path, depth + 1);
     if (!node) return nullptr;
   } else {
-    node = world_.CreateNode(data.value("name", std::string("Node")), parent);
+    node = world_.CreateNode(TextOr(data, "name", "Node"), parent);
   }
-  try {
-    if (auto it = data.find("name"); it != data.end() && it->is_string()) node->name = it->get<std::string>();
-    if (auto it = data.find("position"); it != data.end()) node->SetLocalPosition(FieldCodec<Vector3>::Read(*it));
-    if (auto it = data.find("rotation"); it != data.end()) node->SetLocalRotation(FieldCodec<Quaternion>::Read(*it));
-    if (auto it = data.find("euler"); it != data.end())
-      node->SetLocalRotation(EulerDegrees(FieldCodec<Vector3>::Read(*it)));
-    if (auto it = data.find("scale"); it != data.end()) node->SetLocalScale(FieldCodec<Vector3>::Read(*it));
-  } catch (const FieldError& e) {
-    log_.Error("Template " + std::string(where) + ", node " + node->name + ": " + e.what());
-  }
+  node->name = TextOr(data, "name", node->name);
+  // Each transform value on its own: a bad one is logged and skipped, the others still apply.
+  auto transform = [&](const char* key, auto apply) {
+    auto it = data.find(key);
+    if (it == data.end()) return;
+    try {
+      apply(*it);
+    } catch (const FieldError& e) {
+      log_.Error("Template " + std::string(where) + ", node " + node->name + ", " + key + ": " + e.what());
+    }
+  };
+  transform("position", [&](const Json& j) { node->SetLocalPosition(FieldCodec<Vector3>::Read(j)); });
+  transform("rotation", [&](const Json& j) { node->SetLocalRotation(FieldCodec<Quaternion>::Read(j)); });
+  transform("euler", [&](const Json& j) { node->SetLocalRotation(EulerDegrees(FieldCodec<Vector3>::Read(j))); });
+  transform("scale", [&](const Json& j) { node->SetLocalScale(FieldCodec<Vector3>::Read(j)); });
 
   if (auto comps = data.find("components"); comps != data.end() && comps->is_array()) {
     for (const Json& cj : *comps) {
-      const std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+      const std::string typeName = cj.is_object() ? TextOr(cj, "type", "") : std::string();
       const TypeInfo* type = TypeRegistry::Global().Find(typeName);
       if (!type) {
         log_.Error("Template " + std::string(where) + " names an unknown component type \"" + typeName + "\"");

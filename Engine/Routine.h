@@ -3,7 +3,9 @@
 // that co_awaits WaitForSeconds{s} (the scaled clock), WaitForRealSeconds{s} (the real-time
 // clock) or NextFrame{}; it does nothing until a component starts it with StartRoutine, which
 // runs it at once up to its first wait. The component owns it from then on: destroying the
-// component (or its node) stops the routine and frees its frame. A routine cannot be rewound.
+// component (or its node) stops the routine and frees its frame. A routine that is stopped
+// from its own code (by its id, or by stopping all of its owner's routines) finishes the step
+// it is in and ends at its next wait. A routine cannot be rewound.
 
 #include <coroutine>
 #include <exception>

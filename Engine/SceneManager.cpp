@@ -43,6 +43,11 @@ void SceneManager::ApplyPending() {
     engine_.log().Error("Scene " + name + " cannot be read: " + e.what());
     return;  // the current scene stays
   }
+  if (auto nodes = data.is_object() ? data.find("nodes") : data.end();
+      !data.is_object() || (nodes != data.end() && !nodes->is_array())) {
+    engine_.log().Error("Scene " + name + " is not an object with a list of nodes");
+    return;
+  }
 
   World& world = engine_.world();
   world.DestroyAll();

@@ -3,20 +3,30 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "Engine/Clock.h"
 #include "Engine/Component.h"
 #include "Engine/Log.h"
 
 namespace vt {
+namespace {
+// Delays are given in float seconds and the clock adds up frame lengths, so "0.1 s later" can
+// fall a few nanoseconds past the frame that is exactly 0.1 s later. A microsecond of slack
+// lets it land on that frame.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
 
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
   timers_.clear();
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
-  routines_.clear();
+  realTimers_.clear();
+  std::vector<RoutineEntry> all;
+  all.swap(routines_);
+  for (auto& r : all)
+    if (Routine::Handle h = std::exchange(r.handle, {})) h.destroy();
 }
 
 void Scheduler::After(double delay, Ref<Object> guard, std::function<void()> action) {
@@ -24,14 +34,21 @@ void Scheduler::After(double delay, Ref<Object> guard, std::function<void()> act
   std::push_heap(timers_.begin(), timers_.end(), Later);
 }
 
+void Scheduler::AfterReal(double delay, Ref<Object> guard, std::function<void()> action) {
+  realTimers_.push_back(
+      Timer{clock_.realtimeExact() + std::max(0.0, delay), nextSeq_++, std::move(guard), std::move(action)});
+  std::push_heap(realTimers_.begin(), realTimers_.end(), Later);
+}
+
 uint64_t Scheduler::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid() || !owner) return 0;
   owner->hasRoutines_ = true;
-  RoutineEntry entry{nextRoutineId_++, Ref<Component>(owner), routine.Release(), RoutineWait::Kind::None, 0, 0};
-  if (!Resume(entry)) return entry.id;
-  Schedule(entry);
-  routines_.push_back(std::move(entry));
-  return routines_.back().id;
+  const uint64_t id = nextRoutineId_++;
+  // Listed before it first runs, so that its own code can already stop it.
+  routines_.push_back(RoutineEntry{id, Ref<Component>(owner), routine.Release(), RoutineWait::Kind::None, 0, 0});
+  Resume(routines_.size() - 1);
+  if (busy_ == 0) EraseFinished();
+  return id;
 }
 
 void Scheduler::Schedule(RoutineEntry& entry) {
@@ -42,11 +59,20 @@ void Scheduler::Schedule(RoutineEntry& entry) {
                                                             : clock_.timeExact() + w.seconds;
 }
 
-bool Scheduler::Resume(RoutineEntry& entry) {
-  entry.handle.promise().wait = {};
-  entry.handle.resume();
-  if (!entry.handle.done()) return true;
-  if (auto error = entry.handle.promise().error) {
+bool Scheduler::Resume(size_t index) {
+  const Routine::Handle h = routines_[index].handle;
+  routines_[index].running = true;
+  h.promise().wait = {};
+  ++busy_;
+  h.resume();
+  --busy_;
+  RoutineEntry& entry = routines_[index];  // the list may have grown while it ran
+  entry.running = false;
+  if (!h.done() && !entry.stopped) {
+    Schedule(entry);
+    return true;
+  }
+  if (auto error = h.done() ? h.promise().error : nullptr) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -55,66 +81,80 @@ bool Scheduler::Resume(RoutineEntry& entry) {
       log_.Error("A routine failed");
     }
   }
-  entry.handle.destroy();
   entry.handle = {};
+  h.destroy();
   return false;
 }
 
+void Scheduler::Stop(RoutineEntry& entry) {
+  if (!entry.handle) return;
+  if (entry.running) {
+    entry.stopped = true;
+    return;
+  }
+  // Cleared first: freeing the frame runs destructors, which may call back in here.
+  std::exchange(entry.handle, {}).destroy();
+}
+
+void Scheduler::EraseFinished() {
+  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
 void Scheduler::StopRoutine(uint64_t id) {
-  for (auto& r : routines_)
-    if (r.id == id && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
-    }
-  if (!resuming_) std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+  ++busy_;
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].id == id) Stop(routines_[i]);
+  --busy_;
+  if (busy_ == 0) EraseFinished();
 }
 
 void Scheduler::StopRoutines(const Component* owner) {
-  for (auto& r : routines_)
-    if (r.handle && (r.owner.get() == owner || !r.owner)) {
-      r.handle.destroy();
-      r.handle = {};
-    }
-  if (!resuming_) std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+  ++busy_;
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].owner.get() == owner || !routines_[i].owner) Stop(routines_[i]);
+  --busy_;
+  if (busy_ == 0) EraseFinished();
 }
 
-void Scheduler::RunDue() {
-  const double now = clock_.timeExact();
-  const uint64_t firstNew = nextSeq_;
-  while (!timers_.empty() && timers_.front().due <= now && timers_.front().seq < firstNew) {
-    std::pop_heap(timers_.begin(), timers_.end(), Later);
-    Timer t = std::move(timers_.back());
-    timers_.pop_back();
+void Scheduler::RunDueTimers(std::vector<Timer>& heap, double now, uint64_t firstNew) {
+  while (!heap.empty() && heap.front().due <= now + kDueSlack && heap.front().seq < firstNew) {
+    std::pop_heap(heap.begin(), heap.end(), Later);
+    Timer t = std::move(heap.back());
+    heap.pop_back();
     if (!t.guard) continue;
     try {
       t.action();
     } catch (const std::exception& e) {
       log_.Error(std::string("A delayed call failed: ") + e.what());
+    } catch (...) {
+      log_.Error("A delayed call failed");
     }
   }
+}
+
+void Scheduler::RunDue() {
+  const uint64_t firstNew = nextSeq_;
+  RunDueTimers(timers_, clock_.timeExact(), firstNew);
+  RunDueTimers(realTimers_, clock_.realtimeExact(), firstNew);
 
   // Routines: resume those whose wait is over. Routines started meanwhile are appended and
   // wait at least until the next frame.
-  resuming_ = true;
+  ++busy_;
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& r = routines_[i];
     if (!r.handle) continue;
     if (!r.owner || r.owner->IsDestroyed()) {
-      r.handle.destroy();
-      r.handle = {};
+      Stop(r);
       continue;
     }
     bool due = clock_.frameCount() >= r.wakeFrame;
-    if (due && r.kind == RoutineWait::Kind::Seconds) due = clock_.timeExact() >= r.wakeTime;
-    if (due && r.kind == RoutineWait::Kind::RealSeconds) due = clock_.realtimeExact() >= r.wakeTime;
-    if (!due) continue;
-    RoutineEntry entry = r;  // the vector may grow while the routine runs
-    if (Resume(entry)) Schedule(entry);
-    routines_[i] = entry;
+    if (due && r.kind == RoutineWait::Kind::Seconds) due = clock_.timeExact() + kDueSlack >= r.wakeTime;
+    if (due && r.kind == RoutineWait::Kind::RealSeconds) due = clock_.realtimeExact() + kDueSlack >= r.wakeTime;
+    if (due) Resume(i);
   }
-  resuming_ = false;
-  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+  --busy_;
+  if (busy_ == 0) EraseFinished();
 }
 
 }  // namespace vt

@@ -27,6 +27,9 @@ class Scheduler {
   // Runs `action` when `delay` seconds of the scaled clock have passed, unless `guard` is gone.
   // A timer set while due timers run waits at least until the next frame.
   void After(double delay, Ref<Object> guard, std::function<void()> action);
+  // The same on the real-time clock: it runs after `delay` real seconds whatever the time scale
+  // (even at time scale 0, when the scaled clock stands still).
+  void AfterReal(double delay, Ref<Object> guard, std::function<void()> action);
 
   uint64_t StartRoutine(Component* owner, Routine routine);
   void StopRoutine(uint64_t id);
@@ -36,6 +39,7 @@ class Scheduler {
   void RunDue();
 
   size_t pendingTimers() const { return timers_.size(); }
+  size_t pendingRealTimers() const { return realTimers_.size(); }
   size_t runningRoutines() const { return routines_.size(); }
   void Clear();
 
@@ -53,19 +57,29 @@ class Scheduler {
     RoutineWait::Kind kind;
     double wakeTime;
     uint64_t wakeFrame;
+    bool running = false;  // its code is on the call stack: its frame cannot be freed yet
+    bool stopped = false;  // stopped while running: freed as soon as it next waits
   };
   static bool Later(const Timer& a, const Timer& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
-  // Resumes a routine; false when it has finished (its frame is freed then).
-  bool Resume(RoutineEntry& entry);
+  // Resumes routines_[index] and schedules its next wait; false when it has finished or was
+  // stopped meanwhile (its frame is freed then).
+  bool Resume(size_t index);
   void Schedule(RoutineEntry& entry);
+  // Frees a routine's frame, or, if its code is running, marks it to be freed when it next waits.
+  void Stop(RoutineEntry& entry);
+  void EraseFinished();
+  void RunDueTimers(std::vector<Timer>& heap, double now, uint64_t firstNew);
 
   const Clock& clock_;
   Log& log_;
-  std::vector<Timer> timers_;  // a binary heap under Later
+  std::vector<Timer> timers_;      // a binary heap under Later, on the scaled clock
+  std::vector<Timer> realTimers_;  // the same on the real-time clock
   uint64_t nextSeq_ = 0;
   std::vector<RoutineEntry> routines_;
   uint64_t nextRoutineId_ = 1;
-  bool resuming_ = false;
+  // Passes over routines_ in progress (a routine may start or stop others while it runs):
+  // entries are only erased when none is, so indices stay valid.
+  int busy_ = 0;
 };
 
 }  // namespace vt

@@ -33,7 +33,8 @@ TypeInfo& TypeRegistry::Insert(std::string name, std::type_index type,
   // more than once (each test may set up the registry).
   if (auto it = byType_.find(type); it != byType_.end()) {
     TypeInfo& info = *it->second;
-    byName_.erase(info.name);
+    // Its old name goes, unless a later class has taken it over meanwhile.
+    if (auto old = byName_.find(info.name); old != byName_.end() && old->second == &info) byName_.erase(old);
     info.name = name;
     info.fields.clear();
     info.operations.clear();

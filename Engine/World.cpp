@@ -68,13 +68,18 @@ void World::EndBuild() {
 }
 
 void World::CallSafely(const char* what, Component* c, void (Component::*hook)()) {
+  std::string error;
   try {
     (c->*hook)();
+    return;
   } catch (const std::exception& e) {
-    const TypeInfo* t = c->type();
-    engine_.log().Error(std::string(what) + " of " + (t ? t->name : "a component") + " on \"" +
-                        c->node().name + "\" failed: " + e.what());
+    error = e.what();
+  } catch (...) {
+    error = "something that is not an exception was thrown";
   }
+  const TypeInfo* t = c->type();
+  engine_.log().Error(std::string(what) + " of " + (t ? t->name : "a component") + " on \"" + c->node().name +
+                      "\" failed: " + error);
 }
 
 void World::StartPending() {
@@ -100,6 +105,12 @@ void World::UpdateAll() {
   // Components added during this loop are not started yet, so they sit past `n` or are skipped.
   const size_t n = live_.size();
   size_t i = 0;
+  auto failed = [&](const std::string& error) {
+    Component* c = live_[i];
+    const TypeInfo* t = c ? c->type() : nullptr;
+    engine_.log().Error(std::string("Update of ") + (t ? t->name : "a component") + " failed: " + error);
+    ++i;
+  };
   while (i < n) {
     try {
       for (; i < n; ++i) {
@@ -107,10 +118,9 @@ void World::UpdateAll() {
         if (c && c->updatable_) c->Update();
       }
     } catch (const std::exception& e) {
-      Component* c = live_[i];
-      const TypeInfo* t = c ? c->type() : nullptr;
-      engine_.log().Error(std::string("Update of ") + (t ? t->name : "a component") + " failed: " + e.what());
-      ++i;
+      failed(e.what());
+    } catch (...) {
+      failed("something that is not an exception was thrown");
     }
   }
   updating_ = false;
@@ -164,24 +174,35 @@ void World::FlushDestroyed() {
 
 void World::RunOnDestroy(Node* node) {
   node->destroyed_ = true;
-  for (auto& c : node->components_) {
+  // By index: an OnDestroy may add components to this very node, which then go with it.
+  for (size_t i = 0; i < node->components_.size(); ++i) {
+    Component* c = node->components_[i].get();
     if (c->IsDestroyed()) continue;
     c->destroyed_ = true;
     c->updatable_ = false;
-    CallSafely("OnDestroy", c.get(), &Component::OnDestroy);
+    CallSafely("OnDestroy", c, &Component::OnDestroy);
   }
   for (size_t i = 0; i < node->children_.size(); ++i) RunOnDestroy(node->children_[i].get());
 }
 
 void World::DestroyNow(Node* node) {
   RunOnDestroy(node);
-  // Unhook every component of the subtree, then free it in one go.
+  // Unhook every component of the subtree, then free it in one go. Refs into the subtree read
+  // as empty from here on, so that destructors running while it is taken apart cannot reach
+  // back into it.
+  auto forgetRefs = [](Object* o) {
+    if (o->token_) o->token_->object = nullptr;
+  };
   std::vector<Node*> stack{node};
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    for (auto& c : n->components_) Unregister(c.get());
+    for (size_t i = 0; i < n->components_.size(); ++i) {  // stopping routines runs their destructors
+      Unregister(n->components_[i].get());
+      forgetRefs(n->components_[i].get());
+    }
     for (auto& child : n->children_) stack.push_back(child.get());
+    forgetRefs(n);
   }
   std::unique_ptr<Node> owned = DetachNode(node);
   owned.reset();

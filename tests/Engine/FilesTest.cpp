@@ -1,0 +1,135 @@
+// Whole-file reads and writes, atomic replacement, and the persistent data folder.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/Engine/EngineFixture.h"
+
+namespace vt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  fs::path At(const char* name) const { return temp_.path() / name; }
+  // Nothing but `expected` in the folder: no temporary file left behind.
+  ::testing::AssertionResult OnlyEntries(std::initializer_list<const char*> expected) const {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(temp_.path())) {
+      ++n;
+      bool known = false;
+      for (const char* name : expected) known = known || e.path().filename() == name;
+      if (!known) return ::testing::AssertionFailure() << "unexpected " << e.path();
+    }
+    if (n != expected.size()) return ::testing::AssertionFailure() << n << " entries";
+    return ::testing::AssertionSuccess();
+  }
+  TempFolder temp_;
+};
+
+TEST_F(FilesTest, AnAtomicWriteReplacesTheWholeContent) {
+  const fs::path file = At("save.json");
+  files::WriteTextAtomic(file, "a long first version of the file");
+  EXPECT_EQ(files::ReadText(file), "a long first version of the file");
+  files::WriteTextAtomic(file, "短");
+  EXPECT_EQ(files::ReadText(file), "短");
+  files::WriteTextAtomic(file, "");
+  EXPECT_EQ(files::ReadText(file), "");
+  const std::string big(100000, 'x');
+  files::WriteTextAtomic(file, big);
+  EXPECT_EQ(files::ReadText(file), big);
+  EXPECT_TRUE(OnlyEntries({"save.json"}));
+}
+
+TEST_F(FilesTest, AFailedWriteThrowsAndLeavesWhatWasThere) {
+  // A folder where the file should go; a folder where the temporary file should go; a folder
+  // that does not exist.
+  files::CreateFolders(At("folder"));
+  files::WriteTextAtomic(At("folder") / "inside", "kept");
+  files::WriteTextAtomic(At("save.json"), "old");
+  files::CreateFolders(At("save.json.tmp"));
+  for (const char* target : {"folder", "save.json", "missing/save.json"}) {
+    SCOPED_TRACE(target);
+    EXPECT_THROW(files::WriteTextAtomic(At(target), "new"), IoError);
+  }
+  EXPECT_EQ(files::ReadText(At("folder") / "inside"), "kept");
+  EXPECT_EQ(files::ReadText(At("save.json")), "old");
+  EXPECT_TRUE(OnlyEntries({"folder", "save.json", "save.json.tmp"}));
+}
+
+TEST_F(FilesTest, ReadingWhatIsNotAFileThrowsNamingIt) {
+  for (const fs::path& p : {At("nothing.txt"), temp_.path()}) {
+    SCOPED_TRACE(p.string());
+    try {
+      files::ReadText(p);
+      ADD_FAILURE() << "read without an error";
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(FilesTest, RemoveAndRename) {
+  files::WriteTextAtomic(At("a"), "A");
+  files::WriteTextAtomic(At("b"), "B");
+  files::Rename(At("a"), At("b"));
+  EXPECT_EQ(files::ReadText(At("b")), "A");
+  EXPECT_FALSE(files::Exists(At("a")));
+  files::Remove(At("b"));
+  files::Remove(At("b"));  // already gone: fine
+  EXPECT_TRUE(OnlyEntries({}));
+  EXPECT_THROW(files::Rename(At("a"), At("c")), IoError);
+}
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultDataFolder, UsesXdgDataHomeThenTheHomeFolder) {
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "/tmp/xdg-data");
+    ScopedEnv home("HOME", "/home/player");
+    EXPECT_EQ(DefaultDataFolder("vespertop"), fs::path("/tmp/xdg-data/vespertop"));
+  }
+  {
+    // A relative or empty XDG_DATA_HOME does not count.
+    for (const char* ignored : {"relative/data", ""}) {
+      ScopedEnv xdg("XDG_DATA_HOME", ignored);
+      ScopedEnv home("HOME", "/home/player");
+      EXPECT_EQ(DefaultDataFolder("vespertop"), fs::path("/home/player/.local/share/vespertop"))
+          << ignored;
+    }
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(DefaultDataFolder("vespertop"), fs::current_path() / "vespertop");
+  }
+}
+
+}  // namespace
+}  // namespace vt::test
