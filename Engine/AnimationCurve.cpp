@@ -1,0 +1,53 @@
+#include "Engine/AnimationCurve.h"
+
+#include <algorithm>
+
+namespace vt {
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+  const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
+  return AnimationCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
+  return AnimationCurve({{t0, v, 0, 0}, {t1, v, 0, 0}});
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+  return AnimationCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
+
+void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  keys_ = std::move(keys);
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
+                             [](float t, const Keyframe& k) { return t < k.time; });
+  it = keys_.insert(it, key);
+  return static_cast<int>(it - keys_.begin());
+}
+
+float AnimationCurve::Evaluate(float t) const {
+  if (keys_.empty()) return 0.0f;
+  if (!(t > keys_.front().time)) return keys_.front().value;  // also for NaN
+  if (t >= keys_.back().time) return keys_.back().value;
+  // The segment [k0, k1) holding t; keys of equal time form no segment.
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
+                               [](float x, const Keyframe& k) { return x < k.time; });
+  const Keyframe& k1 = *next;
+  const Keyframe& k0 = *(next - 1);
+  const float dt = k1.time - k0.time;
+  const float s = (t - k0.time) / dt;
+  const float s2 = s * s;
+  const float s3 = s2 * s;
+  const float h00 = 2 * s3 - 3 * s2 + 1;
+  const float h10 = s3 - 2 * s2 + s;
+  const float h01 = -2 * s3 + 3 * s2;
+  const float h11 = s3 - s2;
+  return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+}
+
+}  // namespace vt
