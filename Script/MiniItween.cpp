@@ -1,6 +1,7 @@
 #include "Script/MiniItween.h"
 
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "Engine/Engine.h"
@@ -74,40 +75,18 @@ void MiniItween::Register(vt::TypeRegistry& registry) {
 }
 
 void MiniItween::SetMyType(Type type) {
+  // The apply function of each kind, in the order of Type.
+  static constexpr TypeFunc kApply[] = {
+      &MiniItween::MoveFunc,         &MiniItween::ScaleFunc,        &MiniItween::ColorFunc,
+      &MiniItween::RotateFunc,       &MiniItween::ShakeFunc,        &MiniItween::MeshAnimFunc,
+      &MiniItween::RotateAroundFunc, &MiniItween::VertexColorFunc,  &MiniItween::TimeScaleFunc,
+      &MiniItween::V4DelegateFunc,
+  };
+  static_assert(std::size(kApply) == static_cast<size_t>(Type::V4Delegate) + 1);
   myTypeFunc = nullptr;
   _myType = type;
-  switch (type) {
-    case Type::Move:
-      myTypeFunc = &MiniItween::MoveFunc;
-      break;
-    case Type::Scale:
-      myTypeFunc = &MiniItween::ScaleFunc;
-      break;
-    case Type::Color:
-      myTypeFunc = &MiniItween::ColorFunc;
-      break;
-    case Type::Rotate:
-      myTypeFunc = &MiniItween::RotateFunc;
-      break;
-    case Type::Shake:
-      myTypeFunc = &MiniItween::ShakeFunc;
-      break;
-    case Type::MeshAnim:
-      myTypeFunc = &MiniItween::MeshAnimFunc;
-      break;
-    case Type::RotateAround:
-      myTypeFunc = &MiniItween::RotateAroundFunc;
-      break;
-    case Type::VertexColor:
-      myTypeFunc = &MiniItween::VertexColorFunc;
-      break;
-    case Type::TimeScale:
-      myTypeFunc = &MiniItween::TimeScaleFunc;
-      break;
-    case Type::V4Delegate:
-      myTypeFunc = &MiniItween::V4DelegateFunc;
-      break;
-  }
+  const auto index = static_cast<size_t>(type);
+  if (index < std::size(kApply)) myTypeFunc = kApply[index];
 }
 
 void MiniItween::HandleEasing(EasingType aEasingType) {
