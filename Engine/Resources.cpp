@@ -63,15 +63,16 @@ void Resources::Override(std::string_view path, Json data) {
   auto prefab = std::make_shared<Prefab>();
   prefab->path = std::string(path);
   prefab->data = std::move(data);
-  overrides_[std::string(path)] = std::move(prefab);
+  auto& slot = overrides_[std::string(path)];
+  if (slot) retired_.push_back(std::move(slot));
+  slot = std::move(prefab);
 }
 
 void Resources::ClearOverrides() {
+  for (auto& [path, prefab] : overrides_) retired_.push_back(std::move(prefab));
   overrides_.clear();
   hidden_.clear();
 }
-
-void Resources::UnloadUnused() { cache_.clear(); }
 
 namespace {
 // The text under `key` of a template object, or `fallback` if there is none (or it is not a text).

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Engine/FieldCodec.h"
 #include "Engine/Math.h"
@@ -39,7 +40,9 @@ class Resources {
 
   const std::filesystem::path& root() const { return root_; }
 
-  // The prefab at `path`, loaded once and kept; nullptr if there is none.
+  // The prefab at `path`, loaded once and kept; nullptr if there is none. A prefab handed out
+  // stays in memory as long as the engine lives (also one replaced by Override), so the pointer
+  // never dangles; the few templates a game has are small.
   const Prefab* Load(std::string_view path);
   // The file of a resource of another kind (a picture, a sound), if it exists:
   // Resources/<path><extension> for the first extension that exists.
@@ -50,14 +53,13 @@ class Resources {
   void Hide(std::string_view path);
   void Override(std::string_view path, Json data);
   void ClearOverrides();
-  // Forgets loaded prefabs that nothing holds any more.
-  void UnloadUnused();
 
  private:
   std::filesystem::path root_;
   Log& log_;
   std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache_;
   std::map<std::string, std::shared_ptr<Prefab>, std::less<>> overrides_;
+  std::vector<std::shared_ptr<Prefab>> retired_;  // replaced overrides, kept for their pointers
   std::map<std::string, bool, std::less<>> hidden_;
 };
 
