@@ -41,10 +41,12 @@ Engine* Engine::TryGet() { return LiveEngines().empty() ? nullptr : LiveEngines(
 void Engine::RunFrame() {
   clock_.BeginFrame(platform_.Now());
   platform_.PollEvents();
+  inFrame_ = true;
   world_->StartPending();
   world_->UpdateAll();
   scheduler_->RunDue();
   world_->FlushDestroyed();
+  inFrame_ = false;
   scenes_->ApplyPending();
   platform_.Render(*world_);
 }

@@ -56,6 +56,8 @@ class Engine {
   const std::filesystem::path& contentRoot() const { return config_.contentRoot; }
 
   void RunFrame();
+  // True while components, delayed calls and routines run (steps 3 to 6 above).
+  bool inFrame() const { return inFrame_; }
 
   // Instantiates a prefab (see Resources) at a position, or under a parent.
   Node* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Node* parent = nullptr);
@@ -71,6 +73,7 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
+  bool inFrame_ = false;
 };
 
 // Shorthands for game code.

@@ -27,7 +27,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
   if (!LoadScene(name)) return false;
-  ApplyPending();
+  if (!engine_.inFrame()) ApplyPending();
   return true;
 }
 

@@ -21,7 +21,9 @@ class SceneManager {
   bool Exists(std::string_view name) const;
   // Asks for a switch at the end of the frame; false (and a log line) if there is no such scene.
   bool LoadScene(std::string_view name);
-  // Switches now: for start-up and tests, outside a frame.
+  // Switches now: for start-up, tests and tools, between frames. Asked for from game code
+  // running inside a frame, it waits for the end of the frame like LoadScene, since switching
+  // then would free the caller while it runs.
   bool LoadSceneNow(std::string_view name);
   // Performs a switch that was asked for; the engine calls it at the end of every frame.
   void ApplyPending();

@@ -16,7 +16,8 @@ class Actor : public Component {
  public:
   static inline int created = 0;
   static inline std::string message;
-  static inline std::string switchTo;  // asked for in the next Update of any actor
+  static inline std::string switchTo;    // asked for in the next Update of any actor
+  static inline bool switchNow = false;  // ... with LoadSceneNow rather than LoadScene
 
   std::string label;
   std::string say;
@@ -29,7 +30,10 @@ class Actor : public Component {
   void Update() override {
     Mark("Update");
     if (!switchTo.empty()) {
-      engine().scenes().LoadScene(switchTo);
+      if (switchNow)
+        engine().scenes().LoadSceneNow(switchTo);
+      else
+        engine().scenes().LoadScene(switchTo);
       switchTo.clear();
       Invoke("Late", 0.5f);  // must never run: the scene is gone by then
     }
@@ -108,24 +112,39 @@ TEST_F(SceneManagerTest, AnUnknownOrUnsafeNameFailsWithALogLineAndChangesNothing
   EXPECT_NE(world().Find("menuA"), nullptr);
 }
 
+// Asked for from inside a frame, an immediate switch waits for the end of the frame too:
+// switching at once would free the component that asked while it runs.
 TEST_F(SceneManagerTest, ASwitchAskedForDuringAFrameHappensAtItsEnd) {
-  ASSERT_TRUE(scenes().LoadSceneNow("Menu"));
-  Frames(1);
-  Journal().clear();
-  Actor::switchTo = "Play";
-  Frames(1);
-  // menuA asks; menuB still updates in that frame; then the old scene goes (last root first)
-  // and the new one is built and woken; it starts on the next frame.
-  EXPECT_EQ(Journal(), (Lines{"Update menuA @2", "Update menuB @2", "OnDestroy menuB @2",
-                              "OnDestroy menuA @2", "Awake play @2"}));
-  EXPECT_EQ(scenes().current(), "Play");
-  EXPECT_EQ(world().Find("menuA"), nullptr);
-  Frames(1);
-  EXPECT_EQ(Count("Start hello play @3"), 1);  // the class-level message from the menu lives on
-  EXPECT_EQ(Count("Update play @3"), 1);
-  Seconds(1);
-  for (const auto& line : Journal()) EXPECT_EQ(line.find("Late"), std::string::npos) << line;
-  EXPECT_EQ(Actor::created, 3);
+  for (bool now : {false, true}) {
+    SCOPED_TRACE(now ? "LoadSceneNow" : "LoadScene");
+    Journal().clear();
+    Actor::created = 0;
+    Actor::message.clear();
+    ASSERT_TRUE(scenes().LoadSceneNow("Menu"));
+    const uint64_t f = clock().frameCount();
+    const auto at = [f](const std::string& what, uint64_t later) {
+      return what + " @" + std::to_string(f + later);
+    };
+    Frames(1);
+    Journal().clear();
+    Actor::switchTo = "Play";
+    Actor::switchNow = now;
+    Frames(1);
+    // menuA asks; menuB still updates in that frame; then the old scene goes (last root first)
+    // and the new one is built and woken; it starts on the next frame.
+    EXPECT_EQ(Journal(),
+              (Lines{at("Update menuA", 2), at("Update menuB", 2), at("OnDestroy menuB", 2),
+                     at("OnDestroy menuA", 2), at("Awake play", 2)}));
+    EXPECT_EQ(scenes().current(), "Play");
+    EXPECT_EQ(world().Find("menuA"), nullptr);
+    Frames(1);
+    EXPECT_EQ(Count(at("Start hello play", 3)),
+              1);  // the class-level message from the menu lives on
+    EXPECT_EQ(Count(at("Update play", 3)), 1);
+    Seconds(1);
+    for (const auto& line : Journal()) EXPECT_EQ(line.find("Late"), std::string::npos) << line;
+    EXPECT_EQ(Actor::created, 3);
+  }
 }
 
 TEST_F(SceneManagerTest, LoadingTheSameSceneAgainRebuildsIt) {
