@@ -20,6 +20,23 @@ vt::Json SaveJson() {
   return SystemSaveMain::mySave ? vt::RecordToJson(*SystemSaveMain::mySave) : vt::Json(nullptr);
 }
 
+// The record's own check reads nested hero records leniently (as the save file is read), so a
+// misspelt key inside "Ren" is looked for here.
+void RejectUnknownHeroKeys(const vt::Json& fields) {
+  auto ren = fields.find("Ren");
+  if (ren == fields.end() || !ren->is_array()) return;
+  RenData probe;
+  for (size_t i = 0; i < ren->size(); ++i) {
+    const vt::Json& hero = (*ren)[i];
+    if (!hero.is_object()) continue;  // the codec reports it
+    for (auto it = hero.begin(); it != hero.end(); ++it) {
+      bool known = false;
+      probe.VisitFields([&](const char* name, auto&) { known = known || it.key() == name; });
+      if (!known) throw CommandError("Ren[" + std::to_string(i) + "]: unknown field \"" + it.key() + "\"");
+    }
+  }
+}
+
 vt::Json ClockJson(vt::Engine& engine) {
   vt::Json j = vt::Json::object();
   j["time"] = engine.time().timeExact();
@@ -91,6 +108,7 @@ void RegisterGameCommands(AutomationDriver& driver) {
   driver.Register("set_save", [](const vt::Json& req) {
     if (!SystemSaveMain::mySave) throw CommandError("no save record is loaded");
     const vt::Json& fields = RequireObject(req, "fields");
+    RejectUnknownHeroKeys(fields);
     SaveData changed = *SystemSaveMain::mySave;
     try {
       vt::RecordCodec<SaveData>::ReadInto(fields, changed, vt::ReadOptions{.ignoreUnknownKeys = false});

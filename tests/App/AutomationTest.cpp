@@ -166,6 +166,9 @@ TEST_F(AutomationTest, SetSaveChangesNamedFieldsOrNothing) {
       R"({"cmd":"set_save","fields":{"coin":-5}})",                     // negative coins
       R"({"cmd":"set_save","fields":{"coin":5,"blood":4294967296}})",   // beyond int32
       R"({"cmd":"set_save","fields":{"coin":5,"Ren":[{"useKey":true}]}})",  // not five heroes
+      R"({"cmd":"set_save","fields":{"Ren":[{"useKey":true,"basePower":2,"baseSkill":1,"power":9},
+          {"useKey":true,"basePower":1,"baseSkill":1},{"useKey":true,"basePower":1,"baseSkill":1},
+          {"useKey":true,"basePower":1,"baseSkill":1},{"useKey":true,"basePower":1,"baseSkill":1}]}})",
   };
   for (const char* line : bad) {
     vt::Json e = Ask(line);
@@ -174,6 +177,14 @@ TEST_F(AutomationTest, SetSaveChangesNamedFieldsOrNothing) {
   const vt::Json save = AskOk("{\"cmd\":\"state\"}")["save"];
   EXPECT_EQ(save["coin"], 1230) << "a refused change leaves every field as it was";
   EXPECT_EQ(save["Ren"].size(), 5u);
+  EXPECT_EQ(save["Ren"][0]["useKey"], false);
+
+  r = AskOk(R"({"cmd":"set_save","fields":{"Ren":[{"useKey":true,"basePower":2,"baseSkill":3},
+      {"useKey":true,"basePower":1,"baseSkill":1},{"useKey":false,"basePower":1,"baseSkill":1},
+      {"useKey":false,"basePower":1,"baseSkill":1},{"useKey":false,"basePower":1,"baseSkill":1}]}})");
+  EXPECT_EQ(r["save"]["Ren"][0]["baseSkill"], 3);
+  EXPECT_EQ(r["save"]["Ren"][1]["useKey"], true);
+  EXPECT_EQ(r["save"]["coin"], 1230);
 }
 
 TEST_F(AutomationTest, SaveWritesTheRecordAndReportsAFailedWrite) {
