@@ -32,6 +32,20 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, ec);
 }
 
+Entry Look(const std::filesystem::path& path) {
+  Entry e;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return e;
+    e.kind = EntryKind::Other;
+    e.error = std::strerror(errno);
+    return e;
+  }
+  e.kind = S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+  if (e.kind == EntryKind::File) e.size = static_cast<uintmax_t>(st.st_size);
+  return e;
+}
+
 std::string ReadText(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("cannot open", path, errno);

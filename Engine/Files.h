@@ -2,6 +2,7 @@
 // Whole-file reads and writes of UTF-8 text, and the persistent data folder. Errors are thrown
 // as IoError with a message that names the file and the reason.
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,15 @@ class IoError : public std::runtime_error {
 namespace files {
 
 bool Exists(const std::filesystem::path& path);
+
+// What is at a path (following links).
+enum class EntryKind { Missing, File, Other };
+struct Entry {
+  EntryKind kind = EntryKind::Missing;
+  uintmax_t size = 0;  // for a file
+  std::string error;   // set when the path could not be looked at (kind is Other then)
+};
+Entry Look(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 // Replaces the file so that a crash at any moment leaves either the old content or the new one,
 // whole: the text goes to a temporary file in the same folder, is flushed to disk and renamed

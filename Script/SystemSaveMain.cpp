@@ -1,7 +1,6 @@
 #include "Script/SystemSaveMain.h"
 
 #include <exception>
-#include <system_error>
 #include <utility>
 
 #include "Engine/Engine.h"
@@ -74,22 +73,20 @@ struct Reading {
 
 Reading Read(const fs::path& path) {
   Reading r;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return r;
+  const vt::files::Entry entry = vt::files::Look(path);
+  if (entry.kind == vt::files::EntryKind::Missing) return r;
   r.present = true;
-  if (ec) {
-    r.why = "cannot be looked at: " + ec.message();
+  if (!entry.error.empty()) {
+    r.why = "cannot be looked at: " + entry.error;
     return r;
   }
-  if (!fs::is_regular_file(st)) {
+  if (entry.kind != vt::files::EntryKind::File) {
     r.why = "it is not a regular file";
     return r;
   }
   r.regular = true;
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kMaxFileSize) {
-    r.why = "it is too large for a save file (" + std::to_string(size) + " bytes)";
+  if (entry.size > kMaxFileSize) {
+    r.why = "it is too large for a save file (" + std::to_string(entry.size) + " bytes)";
     return r;
   }
   try {
@@ -107,10 +104,9 @@ Reading Read(const fs::path& path) {
 fs::path FreeBadPath(const fs::path& path) {
   for (int n = 1; n <= 10000; ++n) {
     fs::path candidate = path.string() + ".bad-" + std::to_string(n);
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(candidate, ec);
-    if (st.type() == fs::file_type::not_found) return candidate;
-    if (ec) throw vt::IoError("cannot look at " + candidate.string() + ": " + ec.message());
+    const vt::files::Entry entry = vt::files::Look(candidate);
+    if (entry.kind == vt::files::EntryKind::Missing) return candidate;
+    if (!entry.error.empty()) throw vt::IoError("cannot look at " + candidate.string() + ": " + entry.error);
   }
   throw vt::IoError("no free name to move " + path.string() + " aside");
 }

@@ -73,6 +73,28 @@ TEST_F(FilesTest, ReadingWhatIsNotAFileThrowsNamingIt) {
   }
 }
 
+TEST_F(FilesTest, LookTellsWhatIsAtAPath) {
+  files::WriteTextAtomic(At("file"), "12345");
+  fs::create_directories(At("folder"));
+  fs::create_symlink(At("file"), At("link"));
+  fs::create_symlink(At("gone"), At("dangling"));
+  const struct {
+    const char* name;
+    files::EntryKind kind;
+    uintmax_t size;
+  } cases[] = {
+      {"file", files::EntryKind::File, 5},     {"folder", files::EntryKind::Other, 0},
+      {"link", files::EntryKind::File, 5},     {"dangling", files::EntryKind::Missing, 0},
+      {"nothing", files::EntryKind::Missing, 0}, {"file/below", files::EntryKind::Missing, 0},
+  };
+  for (const auto& c : cases) {
+    const files::Entry e = files::Look(At(c.name));
+    EXPECT_EQ(e.kind, c.kind) << c.name;
+    EXPECT_EQ(e.size, c.size) << c.name;
+    EXPECT_EQ(e.error, "") << c.name;
+  }
+}
+
 TEST_F(FilesTest, RemoveAndRename) {
   files::WriteTextAtomic(At("a"), "A");
   files::WriteTextAtomic(At("b"), "B");
