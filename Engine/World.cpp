@@ -172,21 +172,28 @@ void World::FlushDestroyed() {
   if (liveHoles_ > 64 && liveHoles_ * 4 > live_.size()) CompactLive();
 }
 
-void World::RunOnDestroy(Node* node) {
+bool World::RunOnDestroy(Node* node) {
   node->destroyed_ = true;
+  bool called = false;
   // By index: an OnDestroy may add components to this very node, which then go with it.
   for (size_t i = 0; i < node->components_.size(); ++i) {
     Component* c = node->components_[i].get();
     if (c->IsDestroyed()) continue;
     c->destroyed_ = true;
     c->updatable_ = false;
+    called = true;
     CallSafely("OnDestroy", c, &Component::OnDestroy);
   }
-  for (size_t i = 0; i < node->children_.size(); ++i) RunOnDestroy(node->children_[i].get());
+  for (size_t i = 0; i < node->children_.size(); ++i) called |= RunOnDestroy(node->children_[i].get());
+  return called;
 }
 
 void World::DestroyNow(Node* node) {
-  RunOnDestroy(node);
+  // Until a pass calls nobody: an OnDestroy may add components anywhere in the dying tree, also
+  // where the pass has been already, and each of them gets its OnDestroy too (bounded against
+  // components that keep adding more).
+  for (int pass = 0; pass < 16 && RunOnDestroy(node); ++pass) {
+  }
   // Unhook every component of the subtree, then free it in one go. Refs into the subtree read
   // as empty from here on, so that destructors running while it is taken apart cannot reach
   // back into it.

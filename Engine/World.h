@@ -64,7 +64,8 @@ class World {
   void AdoptRoot(std::unique_ptr<Node> node);
   void DestroyNow(Node* node);
   void DestroyNow(Component* component);
-  void RunOnDestroy(Node* node);
+  // Calls OnDestroy of every component of the subtree not yet called; true if it called any.
+  bool RunOnDestroy(Node* node);
   void Unregister(Component* c);
   void CallSafely(const char* what, Component* c, void (Component::*hook)());
   void CompactLive();

@@ -406,6 +406,24 @@ TEST_F(LifecycleTest, OnDestroyMayAddComponentsAndNodesWhileItsNodeGoes) {
   EXPECT_EQ(world().liveComponentCount(), 1u);
 }
 
+// The parent's components are told before the child's; one the child adds to the parent then
+// is told too, before the tree goes.
+TEST_F(LifecycleTest, AComponentAddedToAnAlreadyToldPartOfADyingTreeIsToldToo) {
+  Node* top = world().CreateNode("top");
+  Node* kid = world().CreateNode("kid", top);
+  Add("T", top);
+  Probe* kidProbe = Add("K", kid);
+  kidProbe->onDestroy = [top](Probe&) { top->AddComponent<Probe>("late"); };
+  Frames(1);
+  Destroy(top);
+  Frames(1);
+  EXPECT_EQ(Count("OnDestroy T @2"), 1);
+  EXPECT_EQ(Count("OnDestroy K @2"), 1);
+  EXPECT_EQ(Count("Awake late @2"), 1);
+  EXPECT_EQ(Count("OnDestroy late @2"), 1);
+  EXPECT_EQ(world().liveComponentCount(), 0u);
+}
+
 TEST_F(LifecycleTest, ANodeCannotLeaveADyingTreeFromOnDestroy) {
   Node* top = world().CreateNode("top");
   Node* kid = world().CreateNode("kid", top);
