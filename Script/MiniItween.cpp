@@ -77,9 +77,9 @@ void MiniItween::Register(vt::TypeRegistry& registry) {
 void MiniItween::SetMyType(Type type) {
   // The apply function of each kind, in the order of Type.
   static constexpr TypeFunc kApply[] = {
-      &MiniItween::MoveFunc,         &MiniItween::ScaleFunc,        &MiniItween::ColorFunc,
-      &MiniItween::RotateFunc,       &MiniItween::ShakeFunc,        &MiniItween::MeshAnimFunc,
-      &MiniItween::RotateAroundFunc, &MiniItween::VertexColorFunc,  &MiniItween::TimeScaleFunc,
+      &MiniItween::MoveFunc,         &MiniItween::ScaleFunc,       &MiniItween::ColorFunc,
+      &MiniItween::RotateFunc,       &MiniItween::ShakeFunc,       &MiniItween::MeshAnimFunc,
+      &MiniItween::RotateAroundFunc, &MiniItween::VertexColorFunc, &MiniItween::TimeScaleFunc,
       &MiniItween::V4DelegateFunc,
   };
   static_assert(std::size(kApply) == static_cast<size_t>(Type::V4Delegate) + 1);
@@ -571,35 +571,36 @@ void MiniItween::SetVertexColor(vt::Node* target, const V4& v4_To) {
 
 // Mesh clip
 
-MiniItween* MiniItween::MeshTo(vt::Node* aNode, const V4& V4_To, float time,
-                               EasingType aEasingType) {
+ForMiniItween::MeshAnim* MiniItween::ExistingMeshAnim(vt::Node* aNode) {
   if (!aNode) return nullptr;
   auto* anim = aNode->GetComponent<ForMiniItween::MeshAnim>();
-  if (!anim) {
-    aNode->world().engine().log().Error(kNoMeshAnim);
-    return nullptr;
-  }
+  if (!anim) aNode->world().engine().log().Error(kNoMeshAnim);
+  return anim;
+}
+
+MiniItween* MiniItween::AttachMeshTween(vt::Node* aNode, ForMiniItween::MeshAnim* anim,
+                                        const V4& from, const V4& to, float time,
+                                        EasingType aEasingType) {
   MiniItween* tween = Attach(aNode, Type::MeshAnim, aEasingType, time);
   tween->myExtraData = std::make_unique<ExtraData>(anim);
-  tween->startV4 = anim->curClip;
-  tween->endV4 = V4_To;
+  tween->startV4 = from;
+  tween->endV4 = to;
   return tween;
+}
+
+MiniItween* MiniItween::MeshTo(vt::Node* aNode, const V4& V4_To, float time,
+                               EasingType aEasingType) {
+  auto* anim = ExistingMeshAnim(aNode);
+  if (!anim) return nullptr;
+  return AttachMeshTween(aNode, anim, anim->curClip, V4_To, time, aEasingType);
 }
 
 MiniItween* MiniItween::MeshFromTo(vt::Node* aNode, const V4& V4_From, const V4& V4_To, float time,
                                    EasingType aEasingType) {
-  if (!aNode) return nullptr;
-  auto* anim = aNode->GetComponent<ForMiniItween::MeshAnim>();
-  if (!anim) {
-    aNode->world().engine().log().Error(kNoMeshAnim);
-    return nullptr;
-  }
+  auto* anim = ExistingMeshAnim(aNode);
+  if (!anim) return nullptr;
   anim->SetClip(V4_From);
-  MiniItween* tween = Attach(aNode, Type::MeshAnim, aEasingType, time);
-  tween->myExtraData = std::make_unique<ExtraData>(anim);
-  tween->startV4 = V4_From;
-  tween->endV4 = V4_To;
-  return tween;
+  return AttachMeshTween(aNode, anim, V4_From, V4_To, time, aEasingType);
 }
 
 MiniItween* MiniItween::MeshFromTo(vt::Node* aNode, const V4& V4_From, const V4& V4_To, float time,
@@ -614,11 +615,7 @@ MiniItween* MiniItween::MeshFromTo(vt::Node* aNode, const V4& V4_From, const V4&
   if (!anim->Init(vertexIndex)) return nullptr;  // Init has said why
   anim->myXYZ = IsXY ? ForMiniItween::MeshAnim::XYZ::XY : ForMiniItween::MeshAnim::XYZ::XZ;
   anim->SetClip(V4_From);
-  MiniItween* tween = Attach(aNode, Type::MeshAnim, aEasingType, time);
-  tween->myExtraData = std::make_unique<ExtraData>(anim);
-  tween->startV4 = V4_From;
-  tween->endV4 = V4_To;
-  return tween;
+  return AttachMeshTween(aNode, anim, V4_From, V4_To, time, aEasingType);
 }
 
 MiniItween* MiniItween::MeshTo(vt::Node* aNode, const V4& V4_To, float time, EasingType aEasingType,

@@ -470,6 +470,11 @@ class MiniItween : public vt::Component {
   static MiniItween* ScaleTo(vt::Node* target, const V4& v4, float time, EasingType aEasingType);
   // Attaches a tween of the kind and easing, started now for `time` seconds.
   static MiniItween* Attach(vt::Node* target, Type type, EasingType aEasingType, float time);
+  // The MeshAnim on the node, or nullptr after logging that there is none.
+  static ForMiniItween::MeshAnim* ExistingMeshAnim(vt::Node* aNode);
+  // Attaches a mesh tween driving `anim` from `from` to `to`.
+  static MiniItween* AttachMeshTween(vt::Node* aNode, ForMiniItween::MeshAnim* anim, const V4& from,
+                                     const V4& to, float time, EasingType aEasingType);
   static vt::Routine WaitAFrameThenVertexColor(vt::Ref<vt::Node> target, std::optional<V4> v4_From,
                                                V4 v4_To, float time, EasingType aEasingType);
 
