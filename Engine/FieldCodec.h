@@ -48,7 +48,8 @@ template <class Int>
 Int ReadInteger(const Json& j) {
   if (j.is_number_unsigned()) {
     const auto v = j.get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max())) Expected("a smaller whole number", j);
+    if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max()))
+      Expected("a smaller whole number", j);
     return static_cast<Int>(v);
   }
   if (j.is_number_integer()) {
@@ -87,14 +88,13 @@ struct FieldCodec<bool> {
 };
 
 template <class Int>
-  requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool>)
-struct FieldCodec<Int> {
+requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool>) struct FieldCodec<Int> {
   static Json Write(Int v) { return v; }
   static Int Read(const Json& j) { return detail::ReadInteger<Int>(j); }
 };
 
 template <class F>
-  requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
   // A float is written as the shortest decimal that reads back as the same float (1.5848932,
   // not 1.5848932266235352), so every bit survives and the text is the value as authored.
@@ -112,13 +112,14 @@ struct FieldCodec<F> {
   }
   static F Read(const Json& j) {
     if (!j.is_number()) detail::Expected("a number", j);
-    if constexpr (std::is_same_v<F, float>) return detail::ReadFloat(j, "a number in the range of a float");
+    if constexpr (std::is_same_v<F, float>)
+      return detail::ReadFloat(j, "a number in the range of a float");
     return static_cast<F>(j.get<double>());
   }
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   using U = std::underlying_type_t<E>;
   static Json Write(E v) { return static_cast<U>(v); }
@@ -187,7 +188,9 @@ struct FieldCodec<Color> {
 
 template <class T>
 struct FieldCodec<std::optional<T>> {
-  static Json Write(const std::optional<T>& v) { return v ? FieldCodec<T>::Write(*v) : Json(nullptr); }
+  static Json Write(const std::optional<T>& v) {
+    return v ? FieldCodec<T>::Write(*v) : Json(nullptr);
+  }
   static std::optional<T> Read(const Json& j) {
     if (j.is_null()) return std::nullopt;
     return FieldCodec<T>::Read(j);
@@ -216,6 +219,58 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+namespace detail {
+template <class R>
+concept Record = requires(R& r) {
+  r.VisitFields([](const char*, auto&) {});
+};
+
+// Finds a key that no field has, in a record and in every record nested in it (through lists
+// and optional values), before anything is read.
+template <class T>
+struct KeyCheck {
+  static void Run(const Json&) {}
+};
+template <class T>
+struct KeyCheck<std::optional<T>> {
+  static void Run(const Json& j) { KeyCheck<T>::Run(j); }
+};
+template <class T>
+struct KeyCheck<std::vector<T>> {
+  static void Run(const Json& j) {
+    if (!j.is_array()) return;  // the codec reports the wrong type
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        KeyCheck<T>::Run(j[i]);
+      } catch (const FieldError& e) {
+        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+  }
+};
+template <Record R>
+struct KeyCheck<R> {
+  static void Run(const Json& j) {
+    if (!j.is_object()) return;
+    R probe{};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool known = false;
+      probe.VisitFields([&](const char* name, auto& field) {
+        if (known || it.key() != name) return;
+        known = true;
+        try {
+          KeyCheck<std::decay_t<decltype(field)>>::Run(it.value());
+        } catch (const FieldError& e) {
+          const std::string inner = e.what();
+          throw FieldError(std::string(name) + (inner.starts_with("[") ? "" : ": ") + inner);
+        }
+      });
+      if (!known) throw FieldError("unknown field \"" + it.key() + "\"");
+    }
+  }
+};
+}  // namespace detail
+
 // Records: any type with VisitFields.
 template <class R>
 struct RecordCodec {
@@ -236,13 +291,7 @@ struct RecordCodec {
   static void ReadInto(const Json& j, R& r, const ReadOptions& options = {}) {
     if (!j.is_object()) detail::Expected("an object", j);
     R copy = r;
-    if (!options.ignoreUnknownKeys) {
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        copy.VisitFields([&](const char* name, const auto&) { known = known || it.key() == name; });
-        if (!known) throw FieldError("unknown field \"" + it.key() + "\"");
-      }
-    }
+    if (!options.ignoreUnknownKeys) detail::KeyCheck<R>::Run(j);
     copy.VisitFields([&](const char* name, auto& field) {
       using F = std::decay_t<decltype(field)>;
       auto it = j.find(name);
@@ -257,8 +306,7 @@ struct RecordCodec {
   }
 };
 
-template <class R>
-  requires requires(R& r) { r.VisitFields([](const char*, auto&) {}); }
+template <detail::Record R>
 struct FieldCodec<R> {
   static Json Write(const R& r) { return RecordCodec<R>::Write(r); }
   static R Read(const Json& j) { return RecordCodec<R>::Read(j); }

@@ -20,23 +20,6 @@ vt::Json SaveJson() {
   return SystemSaveMain::mySave ? vt::RecordToJson(*SystemSaveMain::mySave) : vt::Json(nullptr);
 }
 
-// The record's own check reads nested hero records leniently (as the save file is read), so a
-// misspelt key inside "Ren" is looked for here.
-void RejectUnknownHeroKeys(const vt::Json& fields) {
-  auto ren = fields.find("Ren");
-  if (ren == fields.end() || !ren->is_array()) return;
-  RenData probe;
-  for (size_t i = 0; i < ren->size(); ++i) {
-    const vt::Json& hero = (*ren)[i];
-    if (!hero.is_object()) continue;  // the codec reports it
-    for (auto it = hero.begin(); it != hero.end(); ++it) {
-      bool known = false;
-      probe.VisitFields([&](const char* name, auto&) { known = known || it.key() == name; });
-      if (!known) throw CommandError("Ren[" + std::to_string(i) + "]: unknown field \"" + it.key() + "\"");
-    }
-  }
-}
-
 vt::Json ClockJson(vt::Engine& engine) {
   vt::Json j = vt::Json::object();
   j["time"] = engine.time().timeExact();
@@ -62,7 +45,8 @@ void RegisterGameCommands(AutomationDriver& driver) {
   driver.Register("step", [&engine, &driver](const vt::Json& req) {
     const double seconds = RequireNumber(req, "seconds");
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxStepSeconds)
-      throw CommandError("\"seconds\" must be from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
+      throw CommandError("\"seconds\" must be from 0 to " +
+                         std::to_string(static_cast<int>(kMaxStepSeconds)));
     const long frames = driver.platform().Step(engine, seconds);
     vt::Json reply = ClockJson(engine);
     reply["frames"] = frames;
@@ -82,8 +66,10 @@ void RegisterGameCommands(AutomationDriver& driver) {
   driver.Register("statics", [](const vt::Json&) {
     vt::Json reply = vt::Json::object();
     reply["mySave"] = SaveJson();
-    reply["Volume"] = vt::FieldCodec<decltype(SystemGameData::Volume)>::Write(SystemGameData::Volume);
-    reply["RenData"] = vt::FieldCodec<decltype(SystemGameData::RenData)>::Write(SystemGameData::RenData);
+    reply["Volume"] =
+        vt::FieldCodec<decltype(SystemGameData::Volume)>::Write(SystemGameData::Volume);
+    reply["RenData"] =
+        vt::FieldCodec<decltype(SystemGameData::RenData)>::Write(SystemGameData::RenData);
     return reply;
   });
 
@@ -108,14 +94,15 @@ void RegisterGameCommands(AutomationDriver& driver) {
   driver.Register("set_save", [](const vt::Json& req) {
     if (!SystemSaveMain::mySave) throw CommandError("no save record is loaded");
     const vt::Json& fields = RequireObject(req, "fields");
-    RejectUnknownHeroKeys(fields);
     SaveData changed = *SystemSaveMain::mySave;
     try {
-      vt::RecordCodec<SaveData>::ReadInto(fields, changed, vt::ReadOptions{.ignoreUnknownKeys = false});
+      vt::RecordCodec<SaveData>::ReadInto(fields, changed,
+                                          vt::ReadOptions{.ignoreUnknownKeys = false});
     } catch (const vt::FieldError& e) {
       throw CommandError(e.what());
     }
-    if (std::string problem = SystemSaveMain::CheckInvariants(changed); !problem.empty()) throw CommandError(problem);
+    if (std::string problem = SystemSaveMain::CheckInvariants(changed); !problem.empty())
+      throw CommandError(problem);
     *SystemSaveMain::mySave = std::move(changed);  // the same record object, changed in place
     vt::Json reply = vt::Json::object();
     reply["save"] = SaveJson();

@@ -172,6 +172,7 @@ struct Record {
   Inner inner;
   std::optional<int> best;
   bool seen = false;
+  std::vector<Inner> heroes;
   template <class V>
   void VisitFields(V&& v) {
     v("coin", coin);
@@ -180,6 +181,7 @@ struct Record {
     v("inner", inner);
     v("best", best);
     v("seen", seen);
+    v("heroes", heroes);
   }
   friend bool operator==(const Record&, const Record&) = default;
 };
@@ -200,7 +202,7 @@ TEST(RecordCodec, WritesEveryFieldInOrderAndReadsItBack) {
   const Json j = RecordToJson(r);
   EXPECT_EQ(
       j.dump(),
-      R"({"coin":120,"name":"Ren","power":[0.5,1.5],"inner":{"level":3},"best":7,"seen":true})");
+      R"({"coin":120,"name":"Ren","power":[0.5,1.5],"inner":{"level":3},"best":7,"seen":true,"heroes":[]})");
   EXPECT_EQ(RecordCodec<Record>::Read(Json::parse(j.dump())), r);
   Record none;
   EXPECT_TRUE(RecordToJson(none)["best"].is_null());
@@ -242,18 +244,30 @@ TEST(RecordCodec, ABadFieldAnywhereLeavesTheWholeRecordUnchanged) {
 }
 
 TEST(RecordCodec, UnknownKeysAreIgnoredOrRejectedByOption) {
-  const Json j = Json::parse(R"({"coin": 9, "extra": 1})");
-  EXPECT_EQ(RecordCodec<Record>::Read(j).coin, 9);
-  Record r = Sample();
+  const struct {
+    const char* json;
+    const char* named;
+  } cases[] = {
+      {R"({"coin": 9, "extra": 1})", "unknown field \"extra\""},
+      {R"({"coin": 9, "inner": {"level": 2, "lvl": 1}})", "inner: unknown field \"lvl\""},
+      {R"({"coin": 9, "heroes": [{"level": 1}, {"levle": 1}]})", "heroes[1]: unknown field \"levle\""},
+  };
   ReadOptions strict;
   strict.ignoreUnknownKeys = false;
-  try {
-    RecordCodec<Record>::ReadInto(j, r, strict);
-    ADD_FAILURE() << "an unknown key was accepted";
-  } catch (const FieldError& e) {
-    EXPECT_NE(std::string(e.what()).find("extra"), std::string::npos) << e.what();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Json j = Json::parse(c.json);
+    EXPECT_EQ(RecordCodec<Record>::Read(j).coin, 9);  // by default unknown keys are ignored
+    Record r = Sample();
+    try {
+      RecordCodec<Record>::ReadInto(j, r, strict);
+      ADD_FAILURE() << "an unknown key was accepted";
+    } catch (const FieldError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(r, Sample());
   }
-  EXPECT_EQ(r, Sample());
+  Record r = Sample();
   RecordCodec<Record>::ReadInto(Json::parse(R"({"coin": 9})"), r, strict);
   EXPECT_EQ(r.coin, 9);
 }
