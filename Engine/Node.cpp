@@ -44,15 +44,19 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-Node* Node::Find(std::string_view path) const {
+Node* FindByPath(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view path) {
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
-  for (const auto& child : children_) {
-    if (child->name != head) continue;
-    if (slash == std::string_view::npos) return child.get();
-    if (Node* found = child->Find(path.substr(slash + 1))) return found;
+  for (const auto& node : nodes) {
+    if (node->name != head) continue;
+    if (slash == std::string_view::npos) return node.get();
+    if (Node* found = FindByPath(node->children(), path.substr(slash + 1))) return found;
   }
   return nullptr;
+}
+
+Node* Node::Find(std::string_view path) const {
+  return FindByPath(children_, path);
 }
 
 void Node::MarkDirty() {
@@ -137,7 +141,9 @@ void Node::Translate(const Vector3& delta, bool worldSpace) {
   SetPosition(position() + (worldSpace ? delta : rotation() * delta));
 }
 
-void Node::Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * EulerDegrees(eulerDegrees)); }
+void Node::Rotate(const Vector3& eulerDegrees) {
+  SetLocalRotation(localRotation_ * EulerDegrees(eulerDegrees));
+}
 
 void Node::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
   const Quaternion q = AngleAxis(degrees, axis);

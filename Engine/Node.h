@@ -44,7 +44,7 @@ class Node : public Object {
   void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(const Vector3& s);
 
-  Vector3 position() const;  // world
+  Vector3 position() const;     // world
   Quaternion rotation() const;  // world
   // The world scale: the local scales multiplied up the chain (exact unless a parent with an
   // uneven scale is turned).
@@ -123,6 +123,10 @@ class Node : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
 };
+
+// The node at a path of names separated by '/' below a list of nodes (the first match by name
+// at each step that leads on), or nullptr.
+Node* FindByPath(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view path);
 
 template <class T>
 T* Component::GetComponent() const {

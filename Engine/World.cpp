@@ -11,7 +11,9 @@ namespace vt {
 
 World::World(Engine& engine) : engine_(engine) {}
 
-World::~World() { DestroyAll(); }
+World::~World() {
+  DestroyAll();
+}
 
 Node* World::CreateNode(std::string name, Node* parent) {
   auto node = std::make_unique<Node>(*this, std::move(name));
@@ -27,26 +29,22 @@ Node* World::CreateNode(std::string name, Node* parent) {
 }
 
 Node* World::Find(std::string_view path) const {
-  const auto slash = path.find('/');
-  const std::string_view head = path.substr(0, slash);
-  for (const auto& root : roots_) {
-    if (root->name != head) continue;
-    if (slash == std::string_view::npos) return root.get();
-    if (Node* found = root->Find(path.substr(slash + 1))) return found;
-  }
-  return nullptr;
+  return FindByPath(roots_, path);
 }
 
 std::unique_ptr<Node> World::DetachNode(Node* node) {
   auto& siblings = node->parent_ ? node->parent_->children_ : roots_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == node; });
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](const auto& p) { return p.get() == node; });
   std::unique_ptr<Node> owned = std::move(*it);
   siblings.erase(it);
   node->parent_ = nullptr;
   return owned;
 }
 
-void World::AdoptRoot(std::unique_ptr<Node> node) { roots_.push_back(std::move(node)); }
+void World::AdoptRoot(std::unique_ptr<Node> node) {
+  roots_.push_back(std::move(node));
+}
 
 void World::RegisterComponent(Component* c) {
   c->liveIndex_ = live_.size();
@@ -78,8 +76,8 @@ void World::CallSafely(const char* what, Component* c, void (Component::*hook)()
     error = "something that is not an exception was thrown";
   }
   const TypeInfo* t = c->type();
-  engine_.log().Error(std::string(what) + " of " + (t ? t->name : "a component") + " on \"" + c->node().name +
-                      "\" failed: " + error);
+  engine_.log().Error(std::string(what) + " of " + (t ? t->name : "a component") + " on \"" +
+                      c->node().name + "\" failed: " + error);
 }
 
 void World::StartPending() {
@@ -108,7 +106,8 @@ void World::UpdateAll() {
   auto failed = [&](const std::string& error) {
     Component* c = live_[i];
     const TypeInfo* t = c ? c->type() : nullptr;
-    engine_.log().Error(std::string("Update of ") + (t ? t->name : "a component") + " failed: " + error);
+    engine_.log().Error(std::string("Update of ") + (t ? t->name : "a component") +
+                        " failed: " + error);
     ++i;
   };
   while (i < n) {
@@ -126,30 +125,25 @@ void World::UpdateAll() {
   updating_ = false;
 }
 
+template <class T>
+bool World::DestroyLater(T* object, float delay) {
+  if (!(delay > 0)) return false;
+  // The timer's guard skips it if the object is gone by then.
+  engine_.scheduler().After(delay, Ref<Object>(object),
+                            [this, ref = Ref<T>(object)] { Destroy(ref.get()); });
+  return true;
+}
+
 void World::Destroy(Node* node, float delay) {
-  if (!node || node->IsDestroyed()) return;
-  if (delay > 0) {
-    Ref<Node> ref(node);
-    engine_.scheduler().After(delay, Ref<Object>(node), [this, ref] {
-      if (Node* n = ref.get()) Destroy(n);
-    });
-    return;
-  }
-  if (node->destroyRequested_) return;
+  if (!node || node->IsDestroyed() || DestroyLater(node, delay) || node->destroyRequested_) return;
   node->destroyRequested_ = true;
   destroyQueue_.emplace_back(node);
 }
 
 void World::Destroy(Component* component, float delay) {
-  if (!component || component->IsDestroyed()) return;
-  if (delay > 0) {
-    Ref<Component> ref(component);
-    engine_.scheduler().After(delay, Ref<Object>(component), [this, ref] {
-      if (Component* c = ref.get()) Destroy(c);
-    });
+  if (!component || component->IsDestroyed() || DestroyLater(component, delay) ||
+      component->destroyRequested_)
     return;
-  }
-  if (component->destroyRequested_) return;
   component->destroyRequested_ = true;
   component->RefreshUpdatable();
   destroyQueue_.emplace_back(component);
@@ -184,7 +178,8 @@ bool World::RunOnDestroy(Node* node) {
     called = true;
     CallSafely("OnDestroy", c, &Component::OnDestroy);
   }
-  for (size_t i = 0; i < node->children_.size(); ++i) called |= RunOnDestroy(node->children_[i].get());
+  for (size_t i = 0; i < node->children_.size(); ++i)
+    called |= RunOnDestroy(node->children_[i].get());
   return called;
 }
 
@@ -204,7 +199,8 @@ void World::DestroyNow(Node* node) {
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    for (size_t i = 0; i < n->components_.size(); ++i) {  // stopping routines runs their destructors
+    for (size_t i = 0; i < n->components_.size();
+         ++i) {  // stopping routines runs their destructors
       Unregister(n->components_[i].get());
       forgetRefs(n->components_[i].get());
     }

@@ -62,6 +62,9 @@ class World {
   void RegisterComponent(Component* c);
   std::unique_ptr<Node> DetachNode(Node* node);
   void AdoptRoot(std::unique_ptr<Node> node);
+  // With a positive delay, sets a timer that destroys the object then; false otherwise.
+  template <class T>
+  bool DestroyLater(T* object, float delay);
   void DestroyNow(Node* node);
   void DestroyNow(Component* component);
   // Calls OnDestroy of every component of the subtree not yet called; true if it called any.
@@ -72,7 +75,7 @@ class World {
 
   Engine& engine_;
   std::vector<std::unique_ptr<Node>> roots_;
-  std::vector<Component*> live_;     // creation order; nullptr where one was destroyed
+  std::vector<Component*> live_;  // creation order; nullptr where one was destroyed
   size_t liveCount_ = 0;
   size_t liveHoles_ = 0;
   std::vector<Ref<Component>> startQueue_;
