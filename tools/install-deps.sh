@@ -6,7 +6,14 @@ packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  fonts-noto-cjk fonttools
 )
+# The desktop checks (a real window under a virtual X server, sent clicks) want these too;
+# the build and CI do not.
+if [ "${VESPERTOP_DESKTOP_CHECKS:-0}" = 1 ]; then
+  packages+=(xvfb xdotool)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
