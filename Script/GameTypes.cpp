@@ -4,6 +4,7 @@
 #include "Engine/TypeRegistry.h"
 #include "Script/MeshAnim.h"
 #include "Script/MiniItween.h"
+#include "Script/Muisc_Sound.h"
 #include "Script/SystemGameData.h"
 #include "Script/SystemSaveMain.h"
 
@@ -13,4 +14,5 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   SystemSaveMain::Register(registry);
   MiniItween::Register(registry);
   ForMiniItween::MeshAnim::Register(registry);
+  Muisc_Sound::Register(registry);
 }

@@ -1,0 +1,135 @@
+#include "Script/Muisc_Sound.h"
+
+#include <algorithm>
+
+#include "Engine/ClassState.h"
+#include "Engine/Engine.h"
+#include "Engine/Log.h"
+#include "Engine/Node.h"
+#include "Engine/TypeRegistry.h"
+#include "Script/SystemSaveMain.h"
+
+#if __has_include("Engine/AudioSource.h")
+#include "Engine/AudioClip.h"
+#include "Engine/AudioSource.h"
+#include "Engine/Resources.h"
+#define VESPERTOP_HAS_AUDIO 1
+#else
+#define VESPERTOP_HAS_AUDIO 0
+#endif
+
+vt::Ref<Muisc_Sound> Muisc_Sound::_Self;
+
+const std::vector<std::string>& SoundType::All() {
+  static const std::vector<std::string> names = {CLICK,         CLICK_Paper,         TILE_Delete,
+                                                 ENEMY_Injured, ENEMY_InjuredArmour, KaKaKa};
+  return names;
+}
+
+namespace {
+// The settings live in the save record; without a loaded record there is nothing to honour.
+[[maybe_unused]] bool MusicOn() {
+  return SystemSaveMain::mySave && SystemSaveMain::mySave->Music_Key;
+}
+bool SoundOn() {
+  return SystemSaveMain::mySave && SystemSaveMain::mySave->Sound_Key;
+}
+}  // namespace
+
+void Muisc_Sound::Awake() {
+  _Self = this;
+#if VESPERTOP_HAS_AUDIO
+  MuiseFile = GetComponent<vt::AudioSource>();
+#endif
+}
+
+void Muisc_Sound::Start() {
+#if VESPERTOP_HAS_AUDIO
+  vt::AudioSource* music = MuiseFile.get();
+  if (!music) return;
+  if (MusicOn() && !music->isPlaying()) music->Play();
+  if (!MusicOn() && music->isPlaying()) music->Stop();
+#endif
+}
+
+void Muisc_Sound::Muise_ON() {
+#if VESPERTOP_HAS_AUDIO
+  if (vt::AudioSource* music = MuiseFile.get()) music->Play();
+#endif
+  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Music_Key = true;
+}
+
+void Muisc_Sound::Muise_OFF() {
+#if VESPERTOP_HAS_AUDIO
+  if (vt::AudioSource* music = MuiseFile.get()) music->Stop();
+#endif
+  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Music_Key = false;
+}
+
+void Muisc_Sound::Sound_ON() {
+  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Sound_Key = true;
+}
+
+void Muisc_Sound::Sound_OFF() {
+  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Sound_Key = false;
+}
+
+bool Muisc_Sound::IsPlaying(const vt::AudioClip& clip) {
+#if VESPERTOP_HAS_AUDIO
+  for (const auto& source : list_Sound) {
+    const vt::AudioSource* s = source.get();
+    if (s && s->clip().get() == &clip) return true;
+  }
+#else
+  (void)clip;
+#endif
+  return false;
+}
+
+void Muisc_Sound::Play(const std::string& S_Name, float PlayTime) {
+  if (!SoundOn()) return;
+#if VESPERTOP_HAS_AUDIO
+  std::shared_ptr<const vt::AudioClip> clip = engine().resources().LoadClip("Sound/" + S_Name);
+  if (!clip) {
+    engine().log().Info("无法载入－－－－声音:" + S_Name);
+    return;
+  }
+  if (list_Sound.size() >= kMaxSounds) return;
+  if (IsPlaying(*clip)) return;
+  StartRoutine(Sound_GO(std::move(clip), PlayTime));
+#else
+  (void)S_Name;
+  (void)PlayTime;
+#endif
+}
+
+void Muisc_Sound::PlayFX(std::shared_ptr<const vt::AudioClip> SoundFile, float PlayTime) {
+  if (!SoundFile || !SoundOn()) return;
+  if (IsPlaying(*SoundFile)) return;
+  StartRoutine(Sound_GO(std::move(SoundFile), PlayTime));
+}
+
+vt::Routine Muisc_Sound::Sound_GO(std::shared_ptr<const vt::AudioClip> clip, float PlayTime) {
+  if (!SoundOn() || !clip) co_return;
+  co_await vt::WaitForSeconds(PlayTime);
+  if (IsPlaying(*clip)) co_return;
+#if VESPERTOP_HAS_AUDIO
+  vt::AudioSource* source = node().AddComponent<vt::AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  vt::Ref<vt::AudioSource> held(source);
+  list_Sound.push_back(held);
+  co_await vt::WaitForSeconds(clip->length);
+  list_Sound.erase(std::remove(list_Sound.begin(), list_Sound.end(), held), list_Sound.end());
+  vt::Destroy(held.get());
+#endif
+}
+
+void Muisc_Sound::Register(vt::TypeRegistry& registry) {
+  registry.Add<Muisc_Sound>("Muisc_Sound")
+      .Operation("Muise_ON", &Muisc_Sound::Muise_ON)
+      .Operation("Muise_OFF", &Muisc_Sound::Muise_OFF)
+      .Operation("Sound_ON", &Muisc_Sound::Sound_ON)
+      .Operation("Sound_OFF", &Muisc_Sound::Sound_OFF);
+  vt::ClassState::OnReset("Muisc_Sound", [] { _Self = nullptr; });
+}
