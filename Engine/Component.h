@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "Engine/Object.h"
@@ -28,9 +29,14 @@ class Component : public Object {
   ~Component() override;
 
   // Components come from size-class pools, so that those updated one after another also lie
-  // close together in memory (the per-frame loop walks them all). Main thread only.
+  // close together in memory (the per-frame loop walks them all). A class that asks for a
+  // stricter alignment (alignas(64) members) gets blocks aligned to it. Main thread only.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+  // False in builds that give every component its own allocation (under AddressSanitizer).
+  static const bool kPooled;
 
   Node& node() const { return *node_; }
   World& world() const;

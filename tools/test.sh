@@ -2,6 +2,7 @@
 # Builds the game and its tests (installing what is missing) and runs the tests.
 #   tools/test.sh            release build
 #   tools/test.sh sanitize   debug build under AddressSanitizer and UndefinedBehaviorSanitizer
+#   tools/test.sh ubsan-pools  debug build under UndefinedBehaviorSanitizer, component pools on
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
