@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "Engine/AudioClip.h"
+#include "Engine/AudioSource.h"
+
 #include "Engine/ClassState.h"
 #include "Engine/Engine.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
-#include "Engine/TypeRegistry.h"
-#include "Script/SystemSaveMain.h"
-
-#if __has_include("Engine/AudioSource.h")
-#include "Engine/AudioClip.h"
-#include "Engine/AudioSource.h"
 #include "Engine/Resources.h"
-#define VESPERTOP_HAS_AUDIO 1
-#else
-#define VESPERTOP_HAS_AUDIO 0
-#endif
+#include "Engine/TypeRegistry.h"
+#include "Script/SettingsSave.h"
+#include "Script/SystemSaveMain.h"
 
 vt::Ref<Muisc_Sound> Muisc_Sound::_Self;
 
@@ -28,7 +24,7 @@ const std::vector<std::string>& SoundType::All() {
 
 namespace {
 // The settings live in the save record; without a loaded record there is nothing to honour.
-[[maybe_unused]] bool MusicOn() {
+bool MusicOn() {
   return SystemSaveMain::mySave && SystemSaveMain::mySave->Music_Key;
 }
 bool SoundOn() {
@@ -38,69 +34,60 @@ bool SoundOn() {
 
 void Muisc_Sound::Awake() {
   _Self = this;
-#if VESPERTOP_HAS_AUDIO
   MuiseFile = GetComponent<vt::AudioSource>();
-#endif
 }
 
 void Muisc_Sound::Start() {
-#if VESPERTOP_HAS_AUDIO
   vt::AudioSource* music = MuiseFile.get();
   if (!music) return;
   if (MusicOn() && !music->isPlaying()) music->Play();
   if (!MusicOn() && music->isPlaying()) music->Stop();
-#endif
 }
 
 void Muisc_Sound::Muise_ON() {
-#if VESPERTOP_HAS_AUDIO
   if (vt::AudioSource* music = MuiseFile.get()) music->Play();
-#endif
-  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Music_Key = true;
+  if (!SystemSaveMain::mySave) return;
+  SystemSaveMain::mySave->Music_Key = true;
+  SaveSettingNow();
 }
 
 void Muisc_Sound::Muise_OFF() {
-#if VESPERTOP_HAS_AUDIO
   if (vt::AudioSource* music = MuiseFile.get()) music->Stop();
-#endif
-  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Music_Key = false;
+  if (!SystemSaveMain::mySave) return;
+  SystemSaveMain::mySave->Music_Key = false;
+  SaveSettingNow();
 }
 
 void Muisc_Sound::Sound_ON() {
-  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Sound_Key = true;
+  if (!SystemSaveMain::mySave) return;
+  SystemSaveMain::mySave->Sound_Key = true;
+  SaveSettingNow();
 }
 
 void Muisc_Sound::Sound_OFF() {
-  if (SystemSaveMain::mySave) SystemSaveMain::mySave->Sound_Key = false;
+  if (!SystemSaveMain::mySave) return;
+  SystemSaveMain::mySave->Sound_Key = false;
+  SaveSettingNow();
 }
 
 bool Muisc_Sound::IsPlaying(const vt::AudioClip& clip) {
-#if VESPERTOP_HAS_AUDIO
   for (const auto& source : list_Sound) {
-    const vt::AudioSource* s = source.get();
-    if (s && s->clip().get() == &clip) return true;
+    vt::AudioSource* s = source.get();
+    if (s && s->loadedClip().get() == &clip) return true;
   }
-#else
-  (void)clip;
-#endif
   return false;
 }
 
 void Muisc_Sound::Play(const std::string& S_Name, float PlayTime) {
   if (!SoundOn()) return;
-#if VESPERTOP_HAS_AUDIO
   std::shared_ptr<const vt::AudioClip> clip = engine().resources().LoadClip("Sound/" + S_Name);
   if (!clip) {
-    engine().log().Info("无法载入－－－－声音:" + S_Name);
+    engine().log().Warning("无法载入－－－－声音:" + S_Name);
     return;
   }
   if (list_Sound.size() >= kMaxSounds) return;
   if (IsPlaying(*clip)) return;
   StartRoutine(Sound_GO(std::move(clip), PlayTime));
-#else
-  (void)S_Name;
-  (void)PlayTime;
-#endif
 }
 
 void Muisc_Sound::PlayFX(std::shared_ptr<const vt::AudioClip> SoundFile, float PlayTime) {
@@ -113,7 +100,6 @@ vt::Routine Muisc_Sound::Sound_GO(std::shared_ptr<const vt::AudioClip> clip, flo
   if (!SoundOn() || !clip) co_return;
   co_await vt::WaitForSeconds(PlayTime);
   if (IsPlaying(*clip)) co_return;
-#if VESPERTOP_HAS_AUDIO
   vt::AudioSource* source = node().AddComponent<vt::AudioSource>();
   source->SetClip(clip);
   source->Play();
@@ -122,7 +108,6 @@ vt::Routine Muisc_Sound::Sound_GO(std::shared_ptr<const vt::AudioClip> clip, flo
   co_await vt::WaitForSeconds(clip->length);
   list_Sound.erase(std::remove(list_Sound.begin(), list_Sound.end(), held), list_Sound.end());
   vt::Destroy(held.get());
-#endif
 }
 
 void Muisc_Sound::Register(vt::TypeRegistry& registry) {

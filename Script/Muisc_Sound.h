@@ -58,7 +58,7 @@ class Muisc_Sound : public vt::Component {
   void PlayFX(std::shared_ptr<const vt::AudioClip> SoundFile, float PlayTime);
 
   // The settings controls of the menu: music on/off (recorded in Music_Key), effects on/off
-  // (Sound_Key). They change the record in memory only.
+  // (Sound_Key). Each writes the record at once, so the choice outlives the next scene load.
   void Muise_ON();
   void Muise_OFF();
   void Sound_ON();
@@ -73,7 +73,7 @@ class Muisc_Sound : public vt::Component {
   // The effect routine: waits PlayTime, plays the clip on a source of its own for the clip's
   // length, then removes that source.
   vt::Routine Sound_GO(std::shared_ptr<const vt::AudioClip> clip, float PlayTime);
-  // True if an effect source in list_Sound plays `clip` (forgets sources that are gone).
+  // True if an effect source in list_Sound plays `clip`.
   bool IsPlaying(const vt::AudioClip& clip);
 
   static vt::Ref<Muisc_Sound> _Self;
