@@ -11,6 +11,16 @@
 #include "Script/PicGroup.h"
 #include "Script/SystemGameData.h"
 #include "Script/SystemSaveMain.h"
+#include "Script/BloodShow.h"
+#include "Script/CameraFovAnim.h"
+#include "Script/EnemyUIBlood.h"
+#include "Script/FX_KillTxt.h"
+#include "Script/FX_Sound.h"
+#include "Script/MainScene.h"
+#include "Script/MainUI.h"
+#include "Script/RenPowText.h"
+#include "Script/SceneWall.h"
+#include "Script/UVMove.h"
 
 void RegisterGameTypes(vt::TypeRegistry& registry) {
   vt::RegisterEngineTypes(registry);
@@ -23,4 +33,14 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MainTile::Register(registry);
   MainTouch::Register(registry);
   PicGroup::Register(registry);
+  MainScene::Register(registry);
+  SceneWall::Register(registry);
+  UVMove::Register(registry);
+  CameraFovAnim::Register(registry);
+  MainUI::Register(registry);
+  EnemyUIBlood::Register(registry);
+  BloodShow::Register(registry);
+  RenPowText::Register(registry);
+  FX_KillTxt::Register(registry);
+  FX_Sound::Register(registry);
 }
