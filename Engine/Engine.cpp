@@ -20,6 +20,11 @@ Engine::Engine(Platform& platform, EngineConfig config)
   resources_ = std::make_unique<Resources>(config_.contentRoot / "Resources", log_);
   world_ = std::make_unique<World>(*this);
   scenes_ = std::make_unique<SceneManager>(*this, config_.contentRoot / "Scenes");
+  ui_ = std::make_unique<UISystem>(*this);
+  for (const std::filesystem::path& root : config_.extraContentRoots) {
+    resources_->AddRoot(root / "Resources");
+    scenes_->AddFolder(root / "Scenes");
+  }
   LiveEngines().push_back(this);
 }
 
@@ -36,22 +41,36 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine* Engine::TryGet() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
+Engine* Engine::TryGet() {
+  return LiveEngines().empty() ? nullptr : LiveEngines().back();
+}
 
 void Engine::RunFrame() {
   clock_.BeginFrame(platform_.Now());
-  platform_.PollEvents();
-  inFrame_ = true;
+  platform_.PollEvents(input_);
+  input_.BeginFrame();
+  inFrame_ = true;  // a click runs game code, which may ask for a scene switch
+  ui_->LayoutAll();
+  ui_->HandleInput(input_);
   world_->StartPending();
   world_->UpdateAll();
   scheduler_->RunDue();
   world_->FlushDestroyed();
   inFrame_ = false;
   scenes_->ApplyPending();
-  platform_.Render(*world_);
+  if (platform_.wantsDrawList()) {
+    BuildDrawList(*this, drawList_);
+    platform_.Render(drawList_);
+  }
 }
 
-Node* Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Node* parent) {
+const DrawList& Engine::drawList() {
+  BuildDrawList(*this, drawList_);
+  return drawList_;
+}
+
+Node* Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                          Node* parent) {
   return Instantiator(*world_, *resources_, log_).Instantiate(prefab, position, rotation, parent);
 }
 

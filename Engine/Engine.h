@@ -4,25 +4,32 @@
 //
 // RunFrame() does, in this order:
 //   1. read the platform's clock and begin the frame (scaled and real-time clocks, deltas);
-//   2. poll the platform's input;
+//   2. input: the platform queues its events, the input applies them (one press or release per
+//      frame), layout groups are laid out and the UI turns presses into button clicks;
 //   3. start components created before this frame (Start, before their first Update);
 //   4. update every enabled component on an active node, in creation order;
 //   5. run the delayed calls and timers that are due, then resume routines whose wait is over;
 //   6. destroy what was destroyed during the frame (OnDestroy, then the objects go away);
 //   7. switch scene if one was asked for;
-//   8. render.
+//   8. render: the frame's draw list is built (cameras, meshes, 3D texts, then the UI) and
+//      handed to the platform; skipped when the platform draws nothing.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "Engine/Clock.h"
+#include "Engine/DrawList.h"
+#include "Engine/Input.h"
 #include "Engine/Log.h"
 #include "Engine/Platform.h"
 #include "Engine/Random.h"
+#include "Engine/RenderSettings.h"
 #include "Engine/Resources.h"
 #include "Engine/SceneManager.h"
 #include "Engine/Scheduler.h"
+#include "Engine/UISystem.h"
 #include "Engine/World.h"
 
 namespace vt {
@@ -31,6 +38,8 @@ struct EngineConfig {
   std::filesystem::path contentRoot;  // holds Resources/ and Scenes/
   std::filesystem::path dataFolder;   // the persistent data folder
   uint32_t seed = 1;
+  // More folders shaped like contentRoot, searched after it (generated content).
+  std::vector<std::filesystem::path> extraContentRoots = {};
 };
 
 class Engine {
@@ -52,6 +61,12 @@ class Engine {
   Scheduler& scheduler() { return *scheduler_; }
   Resources& resources() { return *resources_; }
   SceneManager& scenes() { return *scenes_; }
+  Input& input() { return input_; }
+  RenderSettings& renderSettings() { return renderSettings_; }
+  UISystem& ui() { return *ui_; }
+  // What the scene draws now, built on each call (the frame loop builds its own only for a
+  // platform that draws).
+  const DrawList& drawList();
   const std::filesystem::path& dataFolder() const { return config_.dataFolder; }
   const std::filesystem::path& contentRoot() const { return config_.contentRoot; }
 
@@ -60,7 +75,8 @@ class Engine {
   bool inFrame() const { return inFrame_; }
 
   // Instantiates a prefab (see Resources) at a position, or under a parent.
-  Node* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Node* parent = nullptr);
+  Node* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                    Node* parent = nullptr);
   Node* Instantiate(const Prefab& prefab, Node* parent = nullptr);
 
  private:
@@ -73,6 +89,10 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<UISystem> ui_;
+  Input input_;
+  RenderSettings renderSettings_;
+  DrawList drawList_;
   bool inFrame_ = false;
 };
 

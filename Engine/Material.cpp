@@ -13,6 +13,7 @@ void Material::SetTextureOffset(std::string_view property, const Vector2& offset
     offsets_.emplace(std::string(property), offset);
   else
     it->second = offset;
+  version_ = NextVersion();
 }
 
 }  // namespace vt

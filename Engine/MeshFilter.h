@@ -4,6 +4,8 @@
 // the node its own copy instead: the first call copies the shared mesh, makes the copy this
 // node's mesh (sharedMesh then points at it too) and returns it; later calls return the same
 // copy until someone assigns another sharedMesh.
+//
+// In data, field "quad": [width, height] gives the filter a new Mesh::Quad of that size.
 
 #include <memory>
 
@@ -11,6 +13,8 @@
 #include "Engine/Mesh.h"
 
 namespace vt {
+
+class TypeRegistry;
 
 class MeshFilter : public Component {
  public:
@@ -23,6 +27,8 @@ class MeshFilter : public Component {
   Mesh* mesh();
   // True once this node has its own copy and it is still the node's mesh.
   bool hasOwnMesh() const;
+
+  static void Register(TypeRegistry& registry);
 
  private:
   std::weak_ptr<Mesh> own_;  // the copy made by mesh(), while anything holds it

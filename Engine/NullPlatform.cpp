@@ -3,9 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/AudioClip.h"
 #include "Engine/Engine.h"
 
 namespace vt {
+
+void NullPlatform::PollEvents(Input& input) {
+  for (const PointerEvent& e : pending_) input.Queue(e);
+  pending_.clear();
+}
+
+void NullPlatform::Render(const DrawList& list) {
+  if (keepDrawList_) lastDrawList_ = list;
+}
+
+void NullPlatform::StartSound(uint64_t id, const AudioClip& clip, bool loop, float volume) {
+  started_.push_back({id, clip.path, loop, volume});
+}
+
+std::vector<std::string> NullPlatform::TakeStartedSounds() {
+  std::vector<std::string> out;
+  out.reserve(started_.size());
+  for (const StartedSound& s : started_) out.push_back(s.path);
+  started_.clear();
+  stopped_.clear();
+  return out;
+}
 
 long NullPlatform::Step(Engine& engine, double seconds) {
   if (!(seconds > 0)) return 0;

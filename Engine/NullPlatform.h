@@ -1,7 +1,16 @@
 #pragma once
 // The headless platform: no window, no sound, and a virtual real-time clock that only moves
-// when the caller steps it. Tests and the automation driver run the real game on it.
+// when the caller steps it. Tests and the automation driver run the real game on it. It keeps
+// what a test wants to look at: injected pointer events, the sounds started, the vibrations,
+// and (only if asked, since building it costs time) the last draw list.
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/DrawList.h"
+#include "Engine/Input.h"
 #include "Engine/Platform.h"
 
 namespace vt {
@@ -17,8 +26,44 @@ class NullPlatform : public Platform {
   double Now() override { return now_; }
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
+  void SetScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   void Vibrate() override { ++vibrations_; }
   int vibrations() const { return vibrations_; }
+
+  // Input: events injected here reach the engine's input on the next frame.
+  void InjectPointer(const PointerEvent& e) { pending_.push_back(e); }
+  void PollEvents(Input& input) override;
+
+  // Drawing: nothing is drawn; with SetKeepDrawList(true) the engine builds each frame's list
+  // and the last one is kept here.
+  void SetKeepDrawList(bool keep) { keepDrawList_ = keep; }
+  bool wantsDrawList() const override { return keepDrawList_; }
+  void Render(const DrawList& list) override;
+  const DrawList& lastDrawList() const { return lastDrawList_; }
+
+  // Sound: every started sound is recorded by its clip path, until taken.
+  struct StartedSound {
+    uint64_t id = 0;
+    std::string path;
+    bool loop = false;
+    float volume = 1;
+  };
+  void StartSound(uint64_t id, const AudioClip& clip, bool loop, float volume) override;
+  void StopSound(uint64_t id) override { stopped_.push_back(id); }
+  void PauseAudio(bool paused) override { audioPaused_ = paused; }
+  // The clip paths started since the last call, in order; the record is emptied.
+  std::vector<std::string> TakeStartedSounds();
+  // The sounds started and stopped since the last TakeStartedSounds() or ClearSounds().
+  const std::vector<StartedSound>& startedSounds() const { return started_; }
+  const std::vector<uint64_t>& stoppedSounds() const { return stopped_; }
+  void ClearSounds() {
+    started_.clear();
+    stopped_.clear();
+  }
+  bool audioPaused() const { return audioPaused_; }
 
   // Moves the clock without running a frame.
   void Advance(double seconds) {
@@ -39,6 +84,12 @@ class NullPlatform : public Platform {
   int width_;
   int height_;
   int vibrations_ = 0;
+  std::vector<PointerEvent> pending_;
+  bool keepDrawList_ = false;
+  DrawList lastDrawList_;
+  std::vector<StartedSound> started_;
+  std::vector<uint64_t> stopped_;
+  bool audioPaused_ = false;
 };
 
 }  // namespace vt

@@ -1,7 +1,9 @@
 #include "Engine/Resources.h"
 
+#include <fstream>
 #include <string>
 
+#include "Engine/AudioClip.h"
 #include "Engine/Files.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
@@ -32,8 +34,9 @@ const Prefab* Resources::Load(std::string_view path) {
   if (auto it = overrides_.find(path); it != overrides_.end()) return it->second.get();
   if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
   if (!IsSafeContentPath(path)) return nullptr;
-  const std::filesystem::path file = root_ / (std::string(path) + ".json");
-  if (!files::Exists(file)) return nullptr;
+  const std::optional<std::filesystem::path> found = FirstFile(path, ".json");
+  if (!found) return nullptr;
+  const std::filesystem::path& file = *found;
   auto prefab = std::make_shared<Prefab>();
   prefab->path = std::string(path);
   try {
@@ -50,11 +53,37 @@ const Prefab* Resources::Load(std::string_view path) {
 std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
                                                          std::initializer_list<std::string_view> extensions) const {
   if (hidden_.count(path) || !IsSafeContentPath(path)) return std::nullopt;
-  for (std::string_view ext : extensions) {
-    std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
-    if (files::Exists(file)) return file;
-  }
+  for (std::string_view ext : extensions)
+    if (auto file = FirstFile(path, ext)) return file;
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Resources::FirstFile(std::string_view path, std::string_view extension) const {
+  const std::string name = std::string(path) + std::string(extension);
+  if (std::filesystem::path file = root_ / name; files::Exists(file)) return file;
+  for (const std::filesystem::path& root : extraRoots_)
+    if (std::filesystem::path file = root / name; files::Exists(file)) return file;
+  return std::nullopt;
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path) {
+  if (hidden_.count(path) || !IsSafeContentPath(path)) return nullptr;
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  const std::optional<std::filesystem::path> file = FirstFile(path, ".wav");
+  if (!file) return nullptr;  // not cached: a missing sound may still be made
+  // The header is all we read; the chunks before the sound data are small.
+  std::string head(64 * 1024, '\0');
+  std::ifstream in(*file, std::ios::binary);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  std::string why;
+  std::shared_ptr<const AudioClip> clip;
+  if (const std::optional<double> length = WavLength(head, &why))
+    clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *file, static_cast<float>(*length)});
+  else
+    log_.Error("Sound " + std::string(path) + " cannot be used: " + file->string() + ": " + why);
+  clips_.emplace(std::string(path), clip);
+  return clip;
 }
 
 void Resources::Hide(std::string_view path) { hidden_[std::string(path)] = true; }

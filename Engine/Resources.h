@@ -21,6 +21,7 @@
 
 namespace vt {
 
+struct AudioClip;
 class Log;
 class Node;
 class World;
@@ -39,6 +40,8 @@ class Resources {
   Resources(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
 
   const std::filesystem::path& root() const { return root_; }
+  // Another Resources folder, searched after the first (and after those added before it).
+  void AddRoot(std::filesystem::path root) { extraRoots_.push_back(std::move(root)); }
 
   // The prefab at `path`, loaded once and kept; nullptr if there is none. A prefab handed out
   // stays in memory as long as the engine lives (also one replaced by Override), so the pointer
@@ -49,14 +52,23 @@ class Resources {
   std::optional<std::filesystem::path> FindFile(std::string_view path,
                                                 std::initializer_list<std::string_view> extensions) const;
 
+  // The sound at `path` (Resources/<path>.wav), loaded once and kept; nullptr if there is none
+  // or its header cannot be read (that is logged, once).
+  std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
+
   // For tests: make a path read as missing, or serve a template in place of the file.
   void Hide(std::string_view path);
   void Override(std::string_view path, Json data);
   void ClearOverrides();
 
  private:
+  // The first existing file Resources/<path><extension> in the folders in search order.
+  std::optional<std::filesystem::path> FirstFile(std::string_view path, std::string_view extension) const;
+
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> extraRoots_;
   Log& log_;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;  // nullptr: unreadable
   std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache_;
   std::map<std::string, std::shared_ptr<Prefab>, std::less<>> overrides_;
   std::vector<std::shared_ptr<Prefab>> retired_;  // replaced overrides, kept for their pointers

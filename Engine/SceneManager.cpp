@@ -7,7 +7,12 @@
 namespace vt {
 
 std::filesystem::path SceneManager::FileOf(std::string_view name) const {
-  return folder_ / (std::string(name) + ".json");
+  const std::string file = std::string(name) + ".json";
+  const std::filesystem::path first = folder_ / file;
+  if (files::Exists(first)) return first;
+  for (const std::filesystem::path& folder : extraFolders_)
+    if (files::Exists(folder / file)) return folder / file;
+  return first;
 }
 
 bool SceneManager::Exists(std::string_view name) const {
@@ -52,6 +57,7 @@ void SceneManager::ApplyPending() {
   World& world = engine_.world();
   world.DestroyAll();
   current_ = name;
+  engine_.renderSettings() = RenderSettings{};  // a scene's fog is its own
   Instantiator builder(world, engine_.resources(), engine_.log());
   world.BeginBuild();
   if (auto nodes = data.find("nodes"); nodes != data.end() && nodes->is_array())

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -17,6 +18,9 @@ class Engine;
 class SceneManager {
  public:
   SceneManager(Engine& engine, std::filesystem::path folder) : engine_(engine), folder_(std::move(folder)) {}
+
+  // Another scenes folder, searched after the first.
+  void AddFolder(std::filesystem::path folder) { extraFolders_.push_back(std::move(folder)); }
 
   bool Exists(std::string_view name) const;
   // Asks for a switch at the end of the frame; false (and a log line) if there is no such scene.
@@ -36,6 +40,7 @@ class SceneManager {
 
   Engine& engine_;
   std::filesystem::path folder_;
+  std::vector<std::filesystem::path> extraFolders_;
   std::string current_;
   std::optional<std::string> pending_;
 };

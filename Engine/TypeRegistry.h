@@ -61,6 +61,17 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field read and written through functions: a value that is not kept as a plain member.
+  // `set` throws FieldError on a bad value (and then changes nothing).
+  TypeBuilder& Property(std::string name, std::function<Json(const T&)> get,
+                        std::function<void(T&, const Json&)> set) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); },
+        [set = std::move(set)](Component& c, const Json& j) { set(static_cast<T&>(c), j); }});
+    return *this;
+  }
+
   TypeBuilder& Operation(std::string name, void (T::*op)()) {
     info_.operations.push_back(OperationInfo{std::move(name), [op](Component& c) { (static_cast<T&>(c).*op)(); }});
     return *this;

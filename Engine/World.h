@@ -37,6 +37,15 @@ class World {
         if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  // Every live component of type T, in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : live_)
+      if (c && !c->IsDestroyRequested())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
 
   // Destruction is deferred to the end of the frame; with a delay, to the end of the frame in
   // which that many seconds of the scaled clock have passed.

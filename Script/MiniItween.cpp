@@ -240,7 +240,7 @@ void MiniItween::ScaleFunc(float value) {
 
 void MiniItween::ColorFunc(float value) {
   if (auto* renderer = node().GetComponent<vt::MeshRenderer>())
-    renderer->material()->color = RetrunValue(value).ColorValue();
+    renderer->material()->SetColor(RetrunValue(value).ColorValue());
 }
 
 void MiniItween::RotateFunc(float value) {
@@ -481,7 +481,7 @@ MiniItween* MiniItween::ColorTo(vt::Node* target, const V4& v4, float time,
   MiniItween* tween = Attach(target, Type::Color, aEasingType, time);
   tween->endV4 = v4;
   auto* renderer = target->GetComponent<vt::MeshRenderer>();
-  tween->startV4 = renderer ? V4(renderer->material()->color) : kWhite;
+  tween->startV4 = renderer ? V4(renderer->material()->color()) : kWhite;
   return tween;
 }
 
@@ -496,7 +496,7 @@ MiniItween* MiniItween::ColorFromTo(vt::Node* target, const V4& v4_From, const V
   tween->endV4 = v4_To;
   tween->startV4 = v4_From;
   if (auto* renderer = target->GetComponent<vt::MeshRenderer>())
-    renderer->material()->color = v4_From.ColorValue();
+    renderer->material()->SetColor(v4_From.ColorValue());
   return tween;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 TEST(MaterialTest, TextureOffsetsAreKeptPerPropertyAndDefaultToZero) {
   Material m("Tile/Back1");
-  EXPECT_EQ(m.color, Color::White());
+  EXPECT_EQ(m.color(), Color::White());
   EXPECT_EQ(m.GetTextureOffset("_MainTex"), Vector2(0, 0));
   m.SetTextureOffset("_MainTex", {0.25f, 0});
   m.SetTextureOffset("_DetailTex", {0, 0.5f});
@@ -20,9 +20,9 @@ TEST(MaterialTest, TextureOffsetsAreKeptPerPropertyAndDefaultToZero) {
 
   Material copy = m;
   copy.SetMainTextureOffset({0, 0});
-  copy.color = Color::Black();
+  copy.SetColor(Color::Black());
   EXPECT_EQ(m.mainTextureOffset(), Vector2(0.5f, 0));
-  EXPECT_EQ(m.color, Color::White());
+  EXPECT_EQ(m.color(), Color::White());
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ TEST_F(EngineTest, RendererOwnMaterialIsACopyMadeOnce) {
   auto* rb = world().CreateNode("b")->AddComponent<MeshRenderer>(material);
   Material* own = ra->material();
   EXPECT_EQ(ra->material(), own);
-  EXPECT_EQ(own->mainTexture, "Tile/Tile1");
-  own->color = Color(1, 0, 0, 1);
-  EXPECT_EQ(rb->sharedMaterial->color, Color::White());
+  EXPECT_EQ(own->mainTexture(), "Tile/Tile1");
+  own->SetColor(Color(1, 0, 0, 1));
+  EXPECT_EQ(rb->sharedMaterial->color(), Color::White());
   EXPECT_EQ(ra->sharedMaterial.get(), own);
   // A renderer without a material gets a default one.
   auto* rc = world().CreateNode("c")->AddComponent<MeshRenderer>();
-  EXPECT_EQ(rc->material()->color, Color::White());
+  EXPECT_EQ(rc->material()->color(), Color::White());
 }
 
 }  // namespace

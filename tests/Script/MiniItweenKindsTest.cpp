@@ -175,7 +175,7 @@ class ColorTweenTest : public TweenTest {
     renderer = node->AddComponent<vt::MeshRenderer>(material);
     otherRenderer = world().CreateNode("Other")->AddComponent<vt::MeshRenderer>(material);
   }
-  V4 Shown() const { return V4(renderer->sharedMaterial->color); }
+  V4 Shown() const { return V4(renderer->sharedMaterial->color()); }
   std::shared_ptr<vt::Material> material;
   vt::MeshRenderer* renderer;
   vt::MeshRenderer* otherRenderer;
@@ -189,8 +189,8 @@ TEST_F(ColorTweenTest, ColorFromToShowsTheFromColourAtOnce) {
   Frames(30);
   EXPECT_EQ(Shown(), V4(0, 1, 0, 0));
   // The tween paints this node's own copy of the material; the other node keeps the original.
-  EXPECT_EQ(otherRenderer->sharedMaterial->color, vt::Color(0, 0, 1, 1));
-  EXPECT_EQ(material->color, vt::Color(0, 0, 1, 1));
+  EXPECT_EQ(otherRenderer->sharedMaterial->color(), vt::Color(0, 0, 1, 1));
+  EXPECT_EQ(material->color(), vt::Color(0, 0, 1, 1));
 }
 
 TEST_F(ColorTweenTest, ColorToStartsFromTheCurrentColour) {

@@ -1,0 +1,173 @@
+#include "Engine/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "Engine/Button.h"
+#include "Engine/Canvas.h"
+#include "Engine/DrawList.h"
+#include "Engine/Engine.h"
+#include "Engine/Image.h"
+#include "Engine/Input.h"
+#include "Engine/RectTransform.h"
+#include "Engine/Slider.h"
+#include "Engine/Text.h"
+#include "Engine/VerticalLayoutGroup.h"
+
+namespace vt {
+namespace {
+
+std::string PathOf(const Node& node) {
+  std::string path = node.name;
+  for (const Node* n = node.parent(); n; n = n->parent()) path = n->name + "/" + path;
+  return path;
+}
+
+// Visits the active nodes of a canvas's tree depth first, a node before its children.
+void Walk(const Node& node, const std::function<void(const Node&)>& visit) {
+  if (!node.activeInHierarchy() || node.IsDestroyRequested()) return;
+  visit(node);
+  for (const auto& child : node.children()) Walk(*child, visit);
+}
+
+bool Shown(const Component& c) {
+  return c.enabled() && !c.IsDestroyRequested();
+}
+
+// The label of a button: a Text on its own node, else the first one below it.
+const Text* LabelOf(const Node& node) {
+  if (const Text* t = node.GetComponent<Text>()) return t;
+  for (const auto& child : node.children())
+    if (child->activeInHierarchy())
+      if (const Text* t = LabelOf(*child)) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<Canvas*> UISystem::CanvasesInOrder() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : engine_.world().FindAll<Canvas>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    // A canvas inside another one paints as part of its tree.
+    if (c->node().parent() && CanvasOf(*c->node().parent())) continue;
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void UISystem::LayoutAll() {
+  for (VerticalLayoutGroup* g : engine_.world().FindAll<VerticalLayoutGroup>())
+    if (g->isActiveAndEnabled()) g->Layout();
+}
+
+Button* UISystem::ButtonAt(const Vector2& pixel) const {
+  Button* top = nullptr;
+  for (Canvas* canvas : CanvasesInOrder())
+    Walk(canvas->node(), [&](const Node& node) {
+      for (Button* b : node.GetComponents<Button>())
+        if (Shown(*b) && b->interactable && UIRectOf(node).Contains(pixel)) top = b;
+    });
+  return top;
+}
+
+Button* UISystem::FindButton(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  Node* node = engine_.world().Find(path);
+  return node ? node->GetComponent<Button>() : nullptr;
+}
+
+void UISystem::HandleInput(Input& input) {
+  if (input.pointerDown()) {
+    Button* b = ButtonAt(input.pointerPosition());
+    pressed_ = Ref<Button>(b);
+    if (b) input.SetPointerOverUI(true);
+  }
+  if (input.pointerUp()) {
+    Button* b = pressed_.get();
+    pressed_ = Ref<Button>();
+    if (b && ButtonAt(input.pointerPosition()) == b) b->Click();
+  }
+}
+
+std::vector<UIElementInfo> UISystem::ShownElements() const {
+  std::vector<UIElementInfo> out;
+  for (Canvas* canvas : CanvasesInOrder())
+    Walk(canvas->node(), [&](const Node& node) {
+      for (const auto& c : node.components()) {
+        if (!Shown(*c)) continue;
+        UIElementInfo info;
+        if (const auto* t = dynamic_cast<const Text*>(c.get())) {
+          info.kind = "text";
+          info.text = t->text;
+        } else if (dynamic_cast<const Image*>(c.get())) {
+          info.kind = "image";
+        } else if (dynamic_cast<const Slider*>(c.get())) {
+          info.kind = "slider";
+        } else if (const auto* b = dynamic_cast<const Button*>(c.get())) {
+          info.kind = "button";
+          if (const Text* label = LabelOf(node)) info.text = label->text;
+          info.interactable = b->interactable;
+          info.op = b->operation;
+        } else {
+          continue;
+        }
+        info.path = PathOf(node);
+        out.push_back(std::move(info));
+      }
+    });
+  return out;
+}
+
+void UISystem::AppendTo(DrawList& list) const {
+  for (Canvas* canvas : CanvasesInOrder()) {
+    const float scale = canvas->scaleFactor();
+    Walk(canvas->node(), [&](const Node& node) {
+      Rect r;
+      bool haveRect = false;
+      auto rect = [&]() -> const Rect& {
+        if (!haveRect) r = UIRectOf(node), haveRect = true;
+        return r;
+      };
+      for (const auto& c : node.components()) {
+        if (!Shown(*c)) continue;
+        if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+          const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+          if (fill <= 0) continue;
+          DrawUI d;
+          d.kind = DrawUI::Kind::Image;
+          d.x = rect().x, d.y = rect().y, d.w = rect().width * fill, d.h = rect().height;
+          d.texture = img->sprite;
+          d.color = img->color;
+          list.ui.push_back(std::move(d));
+        } else if (const auto* s = dynamic_cast<const Slider*>(c.get())) {
+          DrawUI back;
+          back.x = rect().x, back.y = rect().y, back.w = rect().width, back.h = rect().height;
+          back.color = s->backgroundColor;
+          list.ui.push_back(back);
+          if (const float f = s->normalizedValue(); f > 0) {
+            DrawUI fill = back;
+            fill.w = rect().width * f;
+            fill.color = s->fillColor;
+            list.ui.push_back(fill);
+          }
+        } else if (const auto* t = dynamic_cast<const Text*>(c.get())) {
+          if (t->text.empty()) continue;
+          DrawUI d;
+          d.kind = DrawUI::Kind::Text;
+          d.x = rect().x, d.y = rect().y, d.w = rect().width, d.h = rect().height;
+          d.color = t->color;
+          d.text = t->text;
+          d.fontSize = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
+          d.alignment = static_cast<int>(t->alignment);
+          list.ui.push_back(std::move(d));
+        }
+      }
+    });
+  }
+}
+
+}  // namespace vt
