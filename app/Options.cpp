@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace vespertop {
 
@@ -13,6 +14,14 @@ std::string UsageText() {
          "  --seed N          seed the random generator with N (0 to 4294967295; default 1)\n"
          "  --scene NAME      start in scene NAME (default Menu)\n"
          "  --content DIR     read Resources/ and Scenes/ from DIR\n"
+         "  --fullscreen      open the window full screen (F11 switches)\n"
+         "  --size WxH        the window's size in points (default 540x960); with --screenshot or\n"
+         "                    --render the picture's size in pixels (default 720x1280)\n"
+         "  --screenshot FILE run the scene without a display for --seconds of game time and\n"
+         "                    write its last frame to FILE (PNG)\n"
+         "  --seconds S       game time before the screenshot (default 1)\n"
+         "  --render          with --automation: draw every frame offscreen, so that the\n"
+         "                    \"screenshot\" command can save it\n"
          "  --verbose         echo the game's log to standard error\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
@@ -37,10 +46,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.options.automation = true;
     } else if (a == "--verbose") {
       r.options.verbose = true;
-    } else if (a == "--data-dir") {
-      if (auto v = value(i, a)) r.options.dataDir = *v;
-    } else if (a == "--content") {
-      if (auto v = value(i, a)) r.options.contentDir = *v;
+    } else if (a == "--data-dir" || a == "--content") {
+      // An empty name would put the save file at "/VespertopSave.txt".
+      if (auto v = value(i, a)) {
+        if (v->empty())
+          r.error = a + " needs a folder name, not an empty one";
+        else
+          (a == "--data-dir" ? r.options.dataDir : r.options.contentDir) = *v;
+      }
     } else if (a == "--scene") {
       if (auto v = value(i, a)) r.options.scene = *v;
     } else if (a == "--seed") {
@@ -52,9 +65,56 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else
           r.options.seed = seed;
       }
+    } else if (a == "--fullscreen") {
+      r.options.fullscreen = true;
+    } else if (a == "--render") {
+      r.options.render = true;
+    } else if (a == "--screenshot") {
+      if (auto v = value(i, a)) {
+        if (v->empty())
+          r.error = "--screenshot needs a file name";
+        else
+          r.options.screenshot = *v;
+      }
+    } else if (a == "--seconds") {
+      if (auto v = value(i, a)) {
+        double s = 0;
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
+        if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(s) || s < 0 ||
+            s > 3600)
+          r.error = "--seconds needs a number of seconds from 0 to 3600, not \"" + *v + "\"";
+        else
+          r.options.seconds = s;
+      }
+    } else if (a == "--size") {
+      if (auto v = value(i, a)) {
+        int w = 0, h = 0;
+        const char* p = v->data();
+        const char* e = v->data() + v->size();
+        auto [mid, ec1] = std::from_chars(p, e, w);
+        bool ok = ec1 == std::errc() && mid < e && (*mid == 'x' || *mid == 'X');
+        if (ok) {
+          auto [end, ec2] = std::from_chars(mid + 1, e, h);
+          ok = ec2 == std::errc() && end == e;
+        }
+        if (!ok || w < 16 || h < 16 || w > 8192 || h > 8192)
+          r.error = "--size needs WIDTHxHEIGHT, each from 16 to 8192, not \"" + *v + "\"";
+        else
+          r.options.width = w, r.options.height = h;
+      }
     } else {
       r.error = "unknown option \"" + a + "\"";
     }
+  }
+  if (r.error.empty()) {
+    if (r.options.render && !r.options.automation)
+      r.error = "--render goes with --automation";
+    else if (r.options.seconds && !r.options.screenshot)
+      r.error = "--seconds goes with --screenshot";
+    else if (r.options.screenshot && r.options.automation)
+      r.error =
+          "--screenshot and --automation do not go together (the driver has a \"screenshot\" "
+          "command)";
   }
   return r;
 }

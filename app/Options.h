@@ -17,6 +17,12 @@ struct Options {
   std::optional<std::string> contentDir;  // --content DIR (holds Resources/ and Scenes/)
   std::optional<uint32_t> seed;           // --seed N
   std::string scene = "Menu";             // --scene NAME
+  // The desktop front end.
+  bool fullscreen = false;                // --fullscreen
+  std::optional<int> width, height;       // --size WxH: the window's (or the picture's) size
+  std::optional<std::string> screenshot;  // --screenshot FILE.png
+  std::optional<double> seconds;          // --seconds S: game time before the picture
+  bool render = false;                    // --render: the automation driver draws every frame
 };
 
 struct ParseResult {

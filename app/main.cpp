@@ -11,6 +11,9 @@
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/Options.h"
+#ifdef VESPERTOP_HAVE_SDL
+#include "app/Desktop.h"
+#endif
 
 namespace {
 
@@ -31,9 +34,11 @@ int RunAutomation(const vespertop::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const vespertop::ParseResult parsed = vespertop::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const vespertop::ParseResult parsed =
+      vespertop::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "vespertop: %s\n\n%s", parsed.error.c_str(), vespertop::UsageText().c_str());
+    std::fprintf(stderr, "vespertop: %s\n\n%s", parsed.error.c_str(),
+                 vespertop::UsageText().c_str());
     return 2;
   }
   const vespertop::Options& options = parsed.options;
@@ -46,10 +51,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   vespertop::RegisterAllTypes();
-  if (options.automation) return RunAutomation(options);
+#ifdef VESPERTOP_HAVE_SDL
+  if (options.automation)
+    return options.render ? vespertop::RunRenderedAutomation(options) : RunAutomation(options);
+  if (options.screenshot) return vespertop::RunScreenshot(options);
+  return vespertop::RunWindow(options);
+#else
+  if (options.automation && !options.render) return RunAutomation(options);
   std::fputs(
-      "vespertop: the desktop front end is not built yet; run with --automation to play headless.\n"
-      "See vespertop --help.\n",
+      "vespertop: this build has no desktop front end (it was built without SDL2); run with "
+      "--automation\n"
+      "to play headless. See vespertop --help.\n",
       stderr);
   return 1;
+#endif
 }

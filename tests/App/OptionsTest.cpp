@@ -6,8 +6,9 @@ namespace vespertop {
 namespace {
 
 TEST(OptionsTest, ReadsEveryOption) {
-  const ParseResult r = ParseOptions({"--automation", "--data-dir", "/tmp/d", "--seed", "4294967295", "--scene",
-                                      "Play", "--content", "/c", "--verbose"});
+  const ParseResult r =
+      ParseOptions({"--automation", "--data-dir", "/tmp/d", "--seed", "4294967295", "--scene",
+                    "Play", "--content", "/c", "--verbose"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.automation);
   EXPECT_TRUE(r.options.verbose);
@@ -15,6 +16,24 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(r.options.seed, 4294967295u);
   EXPECT_EQ(r.options.scene, "Play");
   EXPECT_EQ(r.options.contentDir, "/c");
+}
+
+TEST(OptionsTest, ReadsTheDesktopOptions) {
+  const ParseResult shot = ParseOptions(
+      {"--screenshot", "out.png", "--seconds", "2.5", "--size", "1080x1920", "--scene", "Play"});
+  ASSERT_EQ(shot.error, "");
+  EXPECT_EQ(shot.options.screenshot, "out.png");
+  EXPECT_EQ(shot.options.seconds, 2.5);
+  EXPECT_EQ(shot.options.width, 1080);
+  EXPECT_EQ(shot.options.height, 1920);
+  const ParseResult window = ParseOptions({"--fullscreen", "--size", "600X800"});
+  ASSERT_EQ(window.error, "");
+  EXPECT_TRUE(window.options.fullscreen);
+  EXPECT_EQ(window.options.width, 600);
+  EXPECT_EQ(window.options.height, 800);
+  const ParseResult render = ParseOptions({"--automation", "--render"});
+  ASSERT_EQ(render.error, "");
+  EXPECT_TRUE(render.options.render);
 }
 
 TEST(OptionsTest, DefaultsWithNoArguments) {
@@ -36,7 +55,20 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--seed", "12x"}, "--seed needs a whole number"},
       {{"--seed", "4294967296"}, "--seed needs a whole number"},
       {{"--data-dir"}, "--data-dir needs a value"},
-      {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "540x"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "x960"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "0x960"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "540x99999"}, "--size needs WIDTHxHEIGHT"},
+      {{"--screenshot", "a.png", "--seconds", "-1"}, "--seconds needs a number"},
+      {{"--screenshot", "a.png", "--seconds", "inf"}, "--seconds needs a number"},
+      {{"--screenshot", "a.png", "--seconds", "2s"}, "--seconds needs a number"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--render"}, "--render goes with --automation"},
+      {{"--seconds", "2"}, "--seconds goes with --screenshot"},
+      {{"--automation", "--screenshot", "a.png"}, "do not go together"},
   };
   for (const auto& c : cases) {
     const ParseResult r = ParseOptions(c.args);

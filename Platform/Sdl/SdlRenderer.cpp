@@ -1,0 +1,350 @@
+#include "Platform/Sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Material.h"
+#include "Engine/Mesh.h"
+#include "Engine/TextLayout.h"
+
+namespace vt {
+namespace {
+
+Uint8 Byte(float f) {
+  return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+Color Mul(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Where a camera's viewport lies in the game area, in SDL's terms (origin top left).
+SDL_Rect CameraRect(const DrawCamera& cam, const GameArea& area) {
+  return {cam.x, area.h - (cam.y + cam.h), cam.w, cam.h};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Resources& resources, Log& log,
+                         std::filesystem::path font, int fontFace)
+    : renderer_(renderer),
+      pictures_(renderer, resources, log),
+      texts_(renderer, std::move(font), fontFace, log) {}
+
+void SdlRenderer::SetClip(const SDL_Rect* clip) {
+  const bool want = clip != nullptr;
+  if (want == clipped_ && (!want || SDL_RectEquals(clip, &clip_))) return;
+  Flush();
+  clipped_ = want;
+  if (want) clip_ = *clip;
+  SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void SdlRenderer::Batch(SDL_Texture* texture) {
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+}
+
+void SdlRenderer::Flush() {
+  if (batch_.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
+                     nullptr, 0);
+  stats_.drawCalls++;
+  stats_.triangles += static_cast<long>(batch_.size() / 3);
+  if (capture_)
+    capture_->push_back({batchTexture_, batch_, clipped_ ? clip_ : SDL_Rect{0, 0, 0, 0}});
+  batch_.clear();
+}
+
+void SdlRenderer::AppendTriangles(const std::vector<ScreenVertex>& tris) {
+  for (const ScreenVertex& s : tris) {
+    SDL_Vertex v;
+    v.position = {s.x, s.y};
+    v.color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
+    v.tex_coord = {s.u, s.v};
+    batch_.push_back(v);
+  }
+}
+
+void SdlRenderer::Draw(const DrawList& list, const GameArea& area) {
+  stats_ = {};
+  area_ = area;
+  batchTexture_ = nullptr;
+  batch_.clear();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  // The bars (and the whole target) black, then everything else inside the game area.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+  SDL_RenderSetViewport(renderer_, &viewport);
+
+  size_t meshIt = 0, textIt = 0;
+  for (int c = 0; c < static_cast<int>(list.cameras.size()); ++c)
+    DrawCameraContents(list, c, meshIt, textIt);
+
+  SetClip(nullptr);
+  for (const DrawUI& d : list.ui) DrawUIItem(d);
+  Flush();
+  SetClip(nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+
+  pictures_.EndFrame();
+  texts_.EndFrame();
+}
+
+void SdlRenderer::DrawCameraContents(const DrawList& list, int ci, size_t& meshIt, size_t& textIt) {
+  const DrawCamera& cam = list.cameras[static_cast<size_t>(ci)];
+  const SDL_Rect rect = CameraRect(cam, area_);
+  const bool whole =
+      rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= area_.w && rect.y + rect.h >= area_.h;
+  SetClip(whole ? nullptr : &rect);
+  if (cam.clearFlags == 0) {
+    Flush();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(cam.background.r), Byte(cam.background.g),
+                           Byte(cam.background.b), 255);
+    SDL_RenderFillRect(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  // Meshes and texts of this camera, each list back to front: merge them by distance.
+  const auto& meshes = list.meshes;
+  const auto& texts = list.texts;
+  while (meshIt < meshes.size() && meshes[meshIt].camera < ci) ++meshIt;
+  while (textIt < texts.size() && texts[textIt].camera < ci) ++textIt;
+  for (;;) {
+    const bool haveMesh = meshIt < meshes.size() && meshes[meshIt].camera == ci;
+    const bool haveText = textIt < texts.size() && texts[textIt].camera == ci;
+    if (!haveMesh && !haveText) break;
+    if (haveMesh && (!haveText || meshes[meshIt].viewDepth >= texts[textIt].viewDepth)) {
+      DrawMeshItem(cam, meshes[meshIt++]);
+    } else {
+      DrawText3DItem(cam, texts[textIt++]);
+    }
+  }
+}
+
+void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
+  const Mesh& mesh = *m.mesh;
+  const Material& material = *m.material;
+  const auto& verts = mesh.vertices();
+  const auto& tris = mesh.triangles();
+  if (verts.empty() || tris.size() < 3) return;
+  const auto& uvs = mesh.uv();
+  const bool hasUv = uvs.size() == verts.size();
+  const bool hasColors = mesh.hasColors();
+  const auto& colors = mesh.colors();
+  const Matrix4 mv = cam.view * m.model;
+  const Matrix4 mvp = cam.projection * mv;
+  const Color tint = material.color();
+  const Vector2 offset = material.mainTextureOffset();
+  const bool fogOn = cam.fog.fog;
+
+  // Every vertex through the camera once.
+  std::vector<ClipVertex>& cv = clipVerts_;
+  cv.resize(verts.size());
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vector4 p(verts[i], 1.0f);
+    ClipVertex& c = cv[i];
+    c.clip = mvp * p;
+    const Vector2 uv = hasUv ? uvs[i] : Vector2(0, 0);
+    c.u = uv.x + offset.x;
+    c.v = 1.0f - (uv.y + offset.y);  // pictures have their first row at the top
+    c.color = hasColors ? Mul(colors[i], tint) : tint;
+    c.fog = fogOn ? cam.fog.FogAmount((mv * p).z) : 0.0f;
+    if (c.clip.w > 1e-6f) {
+      const float sx = c.clip.x / c.clip.w, sy = c.clip.y / c.clip.w;
+      minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+      minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+    }
+    minU = std::min(minU, c.u), maxU = std::max(maxU, c.u);
+    minV = std::min(minV, c.v), maxV = std::max(maxV, c.v);
+  }
+
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* fogTexture = nullptr;
+  if (!material.mainTexture().empty()) {
+    // The size the whole picture is shown at: the mesh's size on screen over the part of the
+    // picture it shows.
+    const float spanU = std::max(maxU - minU, 1e-3f), spanV = std::max(maxV - minV, 1e-3f);
+    const float shown = maxX >= minX ? std::max((maxX - minX) * 0.5f * cam.w / spanU,
+                                                (maxY - minY) * 0.5f * cam.h / spanV)
+                                     : 0.0f;
+    texture = pictures_.Get(material.mainTexture(), std::min(shown, 4096.0f));
+  }
+
+  const float cx0 = static_cast<float>(cam.x), cw = static_cast<float>(cam.w),
+              ch = static_cast<float>(cam.h);
+  const float top = static_cast<float>(area_.h - cam.y);
+  auto toScreen = [&](const ClipVertex& c) {
+    ScreenVertex s;
+    const float iw = 1.0f / c.clip.w;
+    s.x = cx0 + (c.clip.x * iw * 0.5f + 0.5f) * cw;
+    s.y = top - (c.clip.y * iw * 0.5f + 0.5f) * ch;
+    s.u = c.u, s.v = c.v;
+    s.fog = c.fog;
+    if (texture) {
+      s.color = Color(c.color.r * (1 - c.fog), c.color.g * (1 - c.fog), c.color.b * (1 - c.fog),
+                      c.color.a);
+    } else {
+      const Color& f = cam.fog.fogColor;
+      s.color = Color(c.color.r + (f.r - c.color.r) * c.fog, c.color.g + (f.g - c.color.g) * c.fog,
+                      c.color.b + (f.b - c.color.b) * c.fog, c.color.a);
+    }
+    return s;
+  };
+
+  tris_.clear();
+  bool anyFog = false;
+  const int n = static_cast<int>(verts.size());
+  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+    const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+    const ClipVertex tri[3] = {cv[static_cast<size_t>(i0)], cv[static_cast<size_t>(i1)],
+                               cv[static_cast<size_t>(i2)]};
+    // Wholly outside one side of the view: nothing to draw.
+    auto allOut = [&](auto outside) {
+      return outside(tri[0].clip) && outside(tri[1].clip) && outside(tri[2].clip);
+    };
+    if (allOut([](const Vector4& p) { return p.x > p.w; }) ||
+        allOut([](const Vector4& p) { return p.x < -p.w; }) ||
+        allOut([](const Vector4& p) { return p.y > p.w; }) ||
+        allOut([](const Vector4& p) { return p.y < -p.w; }) ||
+        allOut([](const Vector4& p) { return p.z > p.w; }))
+      continue;
+    ClipVertex poly[4];
+    int pn = 3;
+    if (tri[0].clip.z + tri[0].clip.w >= 0 && tri[1].clip.z + tri[1].clip.w >= 0 &&
+        tri[2].clip.z + tri[2].clip.w >= 0) {
+      std::copy(tri, tri + 3, poly);
+    } else {
+      pn = ClipNear(tri, poly);
+      if (pn < 3) continue;
+    }
+    ScreenVertex sp[4];
+    for (int k = 0; k < pn; ++k) {
+      if (!(poly[k].clip.w > 1e-6f)) poly[k].clip.w = 1e-6f;
+      sp[k] = toScreen(poly[k]);
+      anyFog = anyFog || sp[k].fog > 0;
+    }
+    if (texture) {
+      AppendWrappedTriangles(sp, pn, tris_);
+    } else {
+      for (int k = 1; k + 1 < pn; ++k) {
+        tris_.push_back(sp[0]);
+        tris_.push_back(sp[k]);
+        tris_.push_back(sp[k + 1]);
+      }
+    }
+  }
+  if (tris_.empty()) return;
+  Batch(texture);
+  AppendTriangles(tris_);
+  if (texture && anyFog) {
+    // The fog over a picture: its silhouette in the fog colour, added on top.
+    fogTexture = pictures_.Get(material.mainTexture(), 0, true);
+    if (!fogTexture) return;
+    SDL_SetTextureBlendMode(fogTexture, SDL_BLENDMODE_ADD);
+    const Color& f = cam.fog.fogColor;
+    for (ScreenVertex& s : tris_) s.color = Color(f.r * s.fog, f.g * s.fog, f.b * s.fog, s.color.a);
+    Batch(fogTexture);
+    AppendTriangles(tris_);
+  }
+}
+
+void SdlRenderer::DrawText3DItem(const DrawCamera& cam, const DrawText3D& t) {
+  const Matrix4 mv = cam.view * t.model;
+  const float depth = mv[3].z;
+  if (!(depth > 1e-4f) || !(t.characterSize > 0)) return;
+  // The em on screen in pixels: render the text at that size, so it is sharp at any distance.
+  const float scaleY = glm::length(Vector3(mv[1]));
+  const float pxPerUnit = cam.projection[1][1] * 0.5f * static_cast<float>(cam.h) / depth;
+  const float em = t.characterSize * scaleY * pxPerUnit;
+  if (!(em >= 1.0f)) return;
+  const int px = std::clamp(static_cast<int>(std::lround(em / 2.0f)) * 2, 4, 256);
+  const TextCache::Texture* tex = texts_.Get(t.text, px, std::clamp(t.alignment, 0, 2));
+  if (!tex) return;
+  const float w = static_cast<float>(tex->w) * t.characterSize / static_cast<float>(px);
+  const float h = static_cast<float>(tex->h) * t.characterSize / static_cast<float>(px);
+  const TextAnchor anchor = static_cast<TextAnchor>(std::clamp(t.anchor, 0, 8));
+  const int col = AnchorColumn(anchor), row = AnchorRow(anchor);
+  const float x0 = col == 0 ? 0 : col == 1 ? -w * 0.5f : -w;
+  const float y1 = row == 0 ? 0 : row == 1 ? h * 0.5f : h;  // the top edge
+  const Matrix4 mvp = cam.projection * mv;
+  const Vector3 corners[4] = {{x0, y1, 0}, {x0 + w, y1, 0}, {x0 + w, y1 - h, 0}, {x0, y1 - h, 0}};
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  ScreenVertex sp[4];
+  const float top = static_cast<float>(area_.h - cam.y);
+  for (int k = 0; k < 4; ++k) {
+    Vector4 c = mvp * Vector4(corners[k], 1.0f);
+    if (!(c.w > 1e-4f)) return;  // a text reaching behind the camera is not drawn
+    sp[k].x = static_cast<float>(cam.x) + (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(cam.w);
+    sp[k].y = top - (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(cam.h);
+    sp[k].u = uv[k][0], sp[k].v = uv[k][1];
+    sp[k].color = t.color;
+  }
+  tris_.assign({sp[0], sp[1], sp[2], sp[0], sp[2], sp[3]});
+  Batch(tex->texture);
+  AppendTriangles(tris_);
+}
+
+namespace {
+// The part of the picture a UI image shows, when the engine says so.
+template <typename D>
+void ImageTexCoords(const D& d, float& u0, float& v0, float& u1, float& v1) {
+  if constexpr (requires { d.u0, d.v0, d.u1, d.v1; }) {
+    u0 = d.u0, v0 = d.v0, u1 = d.u1, v1 = d.v1;
+  } else {
+    u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  }
+}
+}  // namespace
+
+void SdlRenderer::DrawUIItem(const DrawUI& d) {
+  if (d.color.a <= 0) return;
+  const float left = d.x, top = static_cast<float>(area_.h) - (d.y + d.h);
+  if (d.kind == DrawUI::Kind::Image) {
+    if (!(d.w > 0 && d.h > 0)) return;
+    SDL_Texture* texture =
+        d.texture.empty() ? nullptr : pictures_.Get(d.texture, std::max(d.w, d.h));
+    float u0, v0, u1, v1;
+    ImageTexCoords(d, u0, v0, u1, v1);
+    ScreenVertex q[4];
+    const float xs[4] = {left, left + d.w, left + d.w, left};
+    const float ys[4] = {top, top, top + d.h, top + d.h};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    for (int k = 0; k < 4; ++k) q[k] = {xs[k], ys[k], us[k], vs[k], d.color, 0};
+    tris_.assign({q[0], q[1], q[2], q[0], q[2], q[3]});
+    Batch(texture);
+    AppendTriangles(tris_);
+    return;
+  }
+  const TextAnchor anchor = static_cast<TextAnchor>(std::clamp(d.alignment, 0, 8));
+  const int col = AnchorColumn(anchor), row = AnchorRow(anchor);
+  const TextCache::Texture* tex =
+      texts_.Get(d.text, d.fontSize, col, static_cast<int>(std::max(0.0f, d.w)));
+  if (!tex) return;
+  const float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
+  // Whole pixels, so the glyphs stay sharp.
+  const float x = std::round(col == 0   ? left
+                             : col == 1 ? left + (d.w - tw) * 0.5f
+                                        : left + d.w - tw);
+  const float y = std::round(row == 0 ? top : row == 1 ? top + (d.h - th) * 0.5f : top + d.h - th);
+  ScreenVertex q[4] = {{x, y, 0, 0, d.color, 0},
+                       {x + tw, y, 1, 0, d.color, 0},
+                       {x + tw, y + th, 1, 1, d.color, 0},
+                       {x, y + th, 0, 1, d.color, 0}};
+  tris_.assign({q[0], q[1], q[2], q[0], q[2], q[3]});
+  Batch(tex->texture);
+  AppendTriangles(tris_);
+}
+
+}  // namespace vt

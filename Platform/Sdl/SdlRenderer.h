@@ -1,0 +1,79 @@
+#pragma once
+// Draws the engine's draw list with an SDL renderer. The engine has already chosen what is
+// drawn and in which order; here each mesh is transformed and projected with GLM (cut at the
+// camera's near plane), tinted by its vertex colours, its material colour and the camera's fog,
+// its texture coordinates moved by the material's offset and cut at the texture's seams, and
+// its triangles handed to SDL_RenderGeometry, batched while the texture stays the same. 3D texts
+// are textured quads placed by their node; the UI is drawn last, in paint order.
+//
+// Everything lands inside the game area (the letterboxed 9:16 rectangle); the rest of the target
+// is cleared to black.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Engine/DrawList.h"
+#include "Platform/Sdl/GameArea.h"
+#include "Platform/Sdl/PictureCache.h"
+#include "Platform/Sdl/ScreenGeometry.h"
+#include "Platform/Sdl/TextCache.h"
+
+namespace vt {
+
+class Log;
+class Resources;
+
+class SdlRenderer {
+ public:
+  SdlRenderer(SDL_Renderer* renderer, Resources& resources, Log& log, std::filesystem::path font,
+              int fontFace);
+
+  // Draws one frame into the renderer's target (without presenting it).
+  void Draw(const DrawList& list, const GameArea& area);
+
+  struct Stats {
+    long triangles = 0;  // triangles handed to SDL this frame
+    long drawCalls = 0;  // SDL_RenderGeometry calls this frame
+  };
+  const Stats& stats() const { return stats_; }
+
+  // For the frame-cost benchmark: every SDL_RenderGeometry call of a frame, as made.
+  struct CapturedCall {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    SDL_Rect clip{0, 0, 0, 0};
+  };
+  void SetCapture(std::vector<CapturedCall>* capture) { capture_ = capture; }
+
+  PictureCache& pictures() { return pictures_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void DrawCameraContents(const DrawList& list, int cameraIndex, size_t& meshIt, size_t& textIt);
+  void DrawMeshItem(const DrawCamera& cam, const DrawMesh& m);
+  void DrawText3DItem(const DrawCamera& cam, const DrawText3D& t);
+  void DrawUIItem(const DrawUI& d);
+  // Projects and appends one polygon (camera-space positions already in clip space) to the batch.
+  void Batch(SDL_Texture* texture);
+  void AppendTriangles(const std::vector<ScreenVertex>& tris);
+  void Flush();
+  void SetClip(const SDL_Rect* clip);
+
+  SDL_Renderer* renderer_;
+  PictureCache pictures_;
+  TextCache texts_;
+  GameArea area_;
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> batch_;
+  std::vector<ScreenVertex> tris_;
+  std::vector<ClipVertex> clipVerts_;
+  SDL_Rect clip_{0, 0, 0, 0};
+  bool clipped_ = false;
+  Stats stats_;
+  std::vector<CapturedCall>* capture_ = nullptr;
+};
+
+}  // namespace vt

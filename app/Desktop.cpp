@@ -1,0 +1,115 @@
+#include "app/Desktop.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "Engine/Engine.h"
+#include "Platform/Sdl/GameFont.h"
+#include "Platform/Sdl/OffscreenPlatform.h"
+#include "Platform/Sdl/SdlPlatform.h"
+#include "app/AutomationDriver.h"
+#include "app/Game.h"
+#include "app/GameCommands.h"
+
+namespace vespertop {
+namespace {
+
+// The picture size of the offscreen modes: the headless driver's screen, unless asked.
+constexpr int kOffscreenW = 720, kOffscreenH = 1280;
+
+vt::FontChoice GameFont(const vt::EngineConfig& config) {
+  std::vector<std::filesystem::path> roots{config.contentRoot};
+  roots.insert(roots.end(), config.extraContentRoots.begin(), config.extraContentRoots.end());
+  return vt::FindGameFont(roots);
+}
+
+bool LoadFirstScene(vt::Engine& engine, const Options& options) {
+  if (engine.scenes().LoadSceneNow(options.scene)) return true;
+  std::fprintf(stderr, "vespertop: there is no scene named \"%s\"\n", options.scene.c_str());
+  return false;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  vt::WindowOptions wo;
+  if (options.width) wo.width = *options.width, wo.height = *options.height;
+  wo.fullscreen = options.fullscreen;
+  std::string error;
+  std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(wo, error);
+  if (!platform) {
+    std::fprintf(stderr,
+                 "vespertop: cannot open the game's window: %s. (--screenshot and --automation "
+                 "need no display.)\n",
+                 error.c_str());
+    return 1;
+  }
+  const vt::EngineConfig config = MakeEngineConfig(options);
+  vt::Engine engine(*platform, config);
+  if (options.verbose) engine.log().SetEcho(stderr);
+  platform->Attach(engine.resources(), engine.log(), GameFont(config));
+  if (!LoadFirstScene(engine, options)) return 2;
+  while (!platform->quitRequested()) {
+    if (platform->inBackground()) {
+      platform->WaitInBackground();
+      continue;
+    }
+    engine.RunFrame();
+    platform->PaceFrame();
+  }
+  return 0;
+}
+
+int RunScreenshot(const Options& options) {
+  const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
+  vt::OffscreenPlatform platform(w, h);
+  const vt::EngineConfig config = MakeEngineConfig(options);
+  vt::Engine engine(platform, config);
+  if (options.verbose) engine.log().SetEcho(stderr);
+  std::string error;
+  if (!platform.Attach(engine.resources(), engine.log(), GameFont(config), error)) {
+    std::fprintf(stderr, "vespertop: cannot draw offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  if (!LoadFirstScene(engine, options)) return 2;
+  // Only the last frame is drawn: the ones before only move the game on.
+  const long frames =
+      std::max(1L, std::lround(options.seconds.value_or(1.0) * vt::NullPlatform::kFrameRate));
+  platform.SetDrawing(false);
+  platform.StepFrames(engine, frames - 1);
+  platform.SetDrawing(true);
+  platform.StepFrames(engine, 1);
+  if (!platform.SavePng(*options.screenshot, error)) {
+    std::fprintf(stderr, "vespertop: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int RunRenderedAutomation(const Options& options) {
+  const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
+  vt::OffscreenPlatform platform(w, h);
+  const vt::EngineConfig config = MakeEngineConfig(options);
+  vt::Engine engine(platform, config);
+  if (options.verbose) engine.log().SetEcho(stderr);
+  std::string error;
+  if (!platform.Attach(engine.resources(), engine.log(), GameFont(config), error)) {
+    std::fprintf(stderr, "vespertop: cannot draw offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  if (!LoadFirstScene(engine, options)) return 2;
+  AutomationDriver driver(engine, platform);
+  RegisterGameCommands(driver);
+  driver.Register("screenshot", [&platform](const vt::Json& req) {
+    const std::string path = RequireString(req, "path");
+    std::string err;
+    if (!platform.SavePng(path, err)) throw CommandError(err);
+    return vt::Json{
+        {"path", path}, {"width", platform.surface()->w}, {"height", platform.surface()->h}};
+  });
+  std::ios::sync_with_stdio(false);
+  return driver.Run(std::cin, std::cout);
+}
+
+}  // namespace vespertop
