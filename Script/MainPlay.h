@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,10 @@ class MainPlay : public vt::Component {
   void ShowEnemyAllBlood();
   void showenemyallblood();
 
+  // True while a link of the board's chain (opening, refill, drop, scan, clearing, compaction)
+  // is scheduled and has not run yet: the board is still resolving.
+  bool boardBusy() const;
+
   // --- For the state dump and tests ---------------------------------------------------------
   const std::vector<int32_t>& colourPoolA() const { return N_A; }
   const std::vector<int32_t>& colourPoolB() const { return N_B; }
@@ -191,6 +196,10 @@ class MainPlay : public vt::Component {
   int32_t DrawColour();
   // Writes the story level label once the HUD is there.
   void ShowLevelLabel();
+  // The board's delayed calls go through here, so that boardBusy() knows what is on its way.
+  void Schedule(const char* operation, float seconds);
+  void Landed(const char* operation);
+  std::map<std::string, int, std::less<>> boardPending_;
   bool levelLabelShown_ = false;
   std::vector<TileCell> movedCellsGone_;  // last cells of moved tiles cleared this turn
 };

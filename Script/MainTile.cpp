@@ -54,16 +54,23 @@ void MainTile::Down() {
   if (distance == 0) return;
   if (!TileStart_Key)
     DownMove();
-  else
+  else {
+    downPending_ = true;
     Invoke("DownMove", play->DownTime / distance);
+  }
 }
 
 void MainTile::DownMove() {
+  downPending_ = false;
   MainPlay* play = MainPlay::Self();
   if (!play) return;
   MiniItween::MoveTo(&node(),
                      vt::Vector3(static_cast<float>(TilePos.x), static_cast<float>(TilePos.y), 0),
                      play->DownTime, MiniItween::EasingType::Normal, false);
+}
+
+bool MainTile::moving() const {
+  return downPending_ || node().GetComponent<MiniItween>() != nullptr;
 }
 
 void MainTile::UpV() {

@@ -53,8 +53,12 @@ class MainTile : public vt::Component {
   // Removes the tile from the live list (what its destruction does).
   void OnDestory();
 
+  // Falling or about to fall into its cell.
+  bool moving() const;
+
   static void Register(vt::TypeRegistry& registry);
 
  private:
   bool listed_ = false;
+  bool downPending_ = false;
 };
