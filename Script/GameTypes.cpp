@@ -2,6 +2,9 @@
 
 #include "Engine/EngineTypes.h"
 #include "Engine/TypeRegistry.h"
+#include "Script/EnemyE.h"
+#include "Script/MainEnemy.h"
+#include "Script/PosGourp.h"
 #include "Script/MainPlay.h"
 #include "Script/MainTile.h"
 #include "Script/MainTouch.h"
@@ -33,6 +36,9 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MainTile::Register(registry);
   MainTouch::Register(registry);
   PicGroup::Register(registry);
+  EnemyE::Register(registry);
+  MainEnemy::Register(registry);
+  PosGourp::Register(registry);
   MainScene::Register(registry);
   SceneWall::Register(registry);
   UVMove::Register(registry);

@@ -13,7 +13,12 @@
 #include "Engine/Random.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
+#include "Script/BloodShow.h"
+#include "Script/CombatRules.h"
 #include "Script/EnemyE.h"
+#include "Script/MainEnemy.h"
+#include "Script/MainScene.h"
+#include "Script/RenPowText.h"
 #include "Script/FX_KillTxt.h"
 #include "Script/MainTile.h"
 #include "Script/MainTouch.h"
@@ -325,49 +330,495 @@ void MainPlay::DeleteMaxTile(int x, int y, vt::Node* obj, bool fromTap) {
 }
 
 // ---- Heroes and the attack chain ----
-// Filled by the combat engineer: until then these do nothing.
 
-void MainPlay::Attack() {}
-void MainPlay::ShowPow() {}
-void MainPlay::ShowSkillPow() {}
-void MainPlay::SetRenPic(int, int) {}
-void MainPlay::SetRenPicAll() {}
-void MainPlay::SkillClear() {}
+namespace {
+
+const vt::Vector3 kFloatOffset{0, 0, -0.2f};
+const vt::Color kHealColour{1, 0.5f, 0.9f, 1};
+const vt::Color kHitColour{1, 0, 0, 1};
+const vt::Color kPoisonColour{0, 1, 0, 1};
+
+bool AnyEnemy(const MainPlay& play) {
+  for (const vt::Ref<EnemyE>& slot : play.enemyGroup)
+    if (slot) return true;
+  return false;
+}
+
+// The first living enemy in slot order, then each later one that replaces the one held.
+template <class Replaces>
+EnemyE* SearchEnemies(const MainPlay& play, Replaces replaces) {
+  EnemyE* candidate = nullptr;
+  for (const vt::Ref<EnemyE>& slot : play.enemyGroup) {
+    EnemyE* e = slot.get();
+    if (!e) continue;
+    if (!candidate || replaces(*candidate, *e)) candidate = e;
+  }
+  return candidate;
+}
+
+// The counters on hero figure i, if it stands.
+RenPowText* PowText(const MainPlay& play, size_t i) {
+  vt::Node* figure = play.RenGroup[i].get();
+  return figure ? figure->GetComponent<RenPowText>() : nullptr;
+}
+
+vt::Node* BarNode(const MainPlay& play) {
+  return play.bloodShow ? &play.bloodShow->node() : nullptr;
+}
+
+// Hides every power counter, spends every charge and every skill count but hero 3's.
+void ClearCharges(MainPlay& play) {
+  for (size_t i = 0; i < 5; ++i) {
+    if (RenPowText* text = PowText(play, i)) text->ShowText(0);
+    play.playerPower[i] = 0;
+    if (i != 2) play.playerSkill[i] = 0;
+  }
+}
+
+// Writes the save file. A failed write is logged and play goes on (the panels still come), so a
+// full disk never leaves the player stuck at the end of a chapter.
+void SaveNow(vt::Log& log) {
+  try {
+    SystemSaveMain::SaveGameDate();
+  } catch (const std::exception& e) {
+    log.Error(std::string("The save file could not be written: ") + e.what());
+  }
+}
+
+// The same text on every coin label of the HUD.
+void ShowCoinLabels(const MainPlay& play, const std::string& text) {
+  if (MainUI* ui = play.mainUI.get())
+    for (const SceneLink<vt::Text>& label : ui->Coin)
+      if (label) label->text = text;
+}
+
+}  // namespace
+
+void MainPlay::ShowPow() {
+  for (size_t i = 0; i < 5; ++i) {
+    if (!UseKey[i]) continue;
+    if (RenPowText* text = PowText(*this, i))
+      text->ShowText(combat::FloorToInt(playerPower[i] * playerPower_Base[i]));
+  }
+  ShowSkillPow();
+}
+
+void MainPlay::ShowSkillPow() {
+  for (size_t i = 0; i < 5; ++i) {
+    if (!UseKey[i]) continue;
+    RenPowText* text = PowText(*this, i);
+    if (!text) continue;
+    // Heroes 1 and 4 show their skill times its level; the others the count itself.
+    const float shown = (i == 0 || i == 3) ? playerSkill[i] * playerSkill_Base[i] : playerSkill[i];
+    text->ShowSkillText(combat::FloorToInt(shown));
+  }
+}
+
+void MainPlay::SetRenPic(int RenID, int PicID) {
+  if (RenID < 0 || RenID >= 5) return;
+  vt::Node* figure = RenGroup[static_cast<size_t>(RenID)].get();
+  if (!figure) return;
+  auto* pics = figure->GetComponent<PicGroup>();
+  auto* renderer = figure->GetComponent<vt::MeshRenderer>();
+  if (!pics || !renderer || PicID < 0 || static_cast<size_t>(PicID) >= pics->Pic.size()) return;
+  renderer->material()->SetMainTexture(pics->Pic[static_cast<size_t>(PicID)]);
+}
+
+void MainPlay::SetRenPicAll() {
+  for (int i = 0; i < 5; ++i) {
+    if (!UseKey[static_cast<size_t>(i)])
+      SetRenPic(i, 2);
+    else
+      SetRenPic(i, playerSkill[2] > 0 ? 3 : 0);
+  }
+}
+
+void MainPlay::SkillClear() {
+  playerSkill[0] = 0;
+  playerSkill[1] = 0;
+  playerSkill[3] = 0;
+  playerSkill[4] = 0;
+  ShowSkillPow();
+}
+
 EnemyE* MainPlay::EnenyGetAllMax() {
-  return nullptr;
+  return SearchEnemies(*this, [](const EnemyE& c, const EnemyE& e) {
+    return c.bloodNow + c.shellNow <= e.bloodNow + e.shellNow;
+  });
 }
+
 EnemyE* MainPlay::EnenyGetMinRound() {
-  return nullptr;
+  return SearchEnemies(
+      *this, [](const EnemyE& c, const EnemyE& e) { return c.waitRoundNow >= e.waitRoundNow; });
 }
+
 EnemyE* MainPlay::EnenyGetMaxBlood() {
-  return nullptr;
+  return SearchEnemies(*this,
+                       [](const EnemyE& c, const EnemyE& e) { return c.bloodNow <= e.bloodNow; });
 }
+
 EnemyE* MainPlay::EnenyGetMinBlood() {
-  return nullptr;
+  return SearchEnemies(*this,
+                       [](const EnemyE& c, const EnemyE& e) { return c.bloodNow > e.bloodNow; });
 }
-void MainPlay::ID0_AttackAnimShow(EnemyE*) {}
-void MainPlay::ID2_AttackAnimShow() {}
-void MainPlay::ID3_AttackAnimShow(EnemyE*) {}
+
+void MainPlay::Attack() {
+  ShowSkillPow();
+  SetRenPicAll();
+  switch (playerAttackID) {
+    case 0: {  // hero 1: one strike at the sturdiest enemy
+      if (playerPower[0] <= 0) {
+        playerAttackID = 1;
+        Attack();
+        break;
+      }
+      playerPower[0] = std::pow(playerPower[0], playerSkill[0] * playerSkill_Base[0] + 1.0f);
+      EnemyE* target = EnenyGetAllMax();
+      if (!target) {
+        playerAttackID = 1;
+        Attack();
+        break;
+      }
+      ID0_AttackAnimShow(target);
+      Invoke("Attack", 1);
+      playerAttackID = 1;
+      ShowPow();
+      playerPower[0] = 0;
+      playerSkill[0] = 0;
+      break;
+    }
+    case 1: {  // hero 2: heals the player, and cures poison with skill
+      if (playerPower[1] <= 0) {
+        playerAttackID = 2;
+        Attack();
+        break;
+      }
+      SetRenPic(1, 2);
+      std::string effect = "FX_BloodAdd";
+      if (playerSkill[1] > 0 && poison >= 1) {
+        poison = 0;
+        poisonTime = 0;
+        effect = "FX_BloodPurify";
+      }
+      vt::Node* bar = BarNode(*this);
+      CrteateFX(bar, -2, effect);
+      playerPower[1] = playerPower[1] * (playerSkill[1] + 1);
+      const int32_t heal = combat::FloorToInt(playerPower[1] * playerPower_Base[1]);
+      // Held at the maximum below, so the sum never needs more than 32 bits.
+      bloodNow = combat::SaturatingAdd(bloodNow, heal);
+      CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kHealColour,
+                    combat::Signed('+', std::to_string(heal)), vt::Vector3(2, 0, 0));
+      if (bloodNow > bloodMax) bloodNow = bloodMax;
+      if (bloodShow) bloodShow->Blood();
+      playerAttackID = 2;
+      Invoke("Attack", 1);
+      ShowPow();
+      playerPower[1] = 0;
+      playerSkill[1] = 0;
+      break;
+    }
+    case 2: {  // hero 3: one blast on every enemy
+      if (playerPower[2] <= 0) {
+        playerAttackID = 3;
+        Attack();
+        break;
+      }
+      if (mainScene && mainScene->Stage) CrteateFX(mainScene->Stage.get(), -0.2f, "FX_BombAll");
+      for (const vt::Ref<EnemyE>& slot : enemyGroup)
+        if (EnemyE* e = slot.get()) CrteateFX(&e->node(), -0.2f, "FX_Bomb");
+      SetRenPic(2, 2);
+      ID2_AttackAnimShow();
+      playerAttackID = 3;
+      Invoke("Attack", 1);
+      ShowPow();
+      playerPower[2] = 0;
+      break;
+    }
+    case 3: {  // hero 4: poisons one enemy
+      if (playerPower[3] <= 0) {
+        playerAttackID = 4;
+        Attack();
+        break;
+      }
+      EnemyE* target = playerSkill[3] > 0 ? EnenyGetMinRound() : EnenyGetAllMax();
+      if (!target) {
+        playerAttackID = 4;
+        Attack();
+        SetRenPic(3, 2);
+        break;
+      }
+      CrteateFX(&target->node(), -0.2f, "FX_Poison");
+      ID3_AttackAnimShow(target);
+      playerAttackID = 4;
+      Invoke("Attack", 1);
+      ShowPow();
+      playerPower[3] = 0;
+      playerSkill[3] = 0;
+      SetRenPic(3, 2);
+      break;
+    }
+    case 4: {  // hero 5: volleys at every enemy, one more for each kill
+      if (playerPower[4] <= 0) {
+        playerAttackID = 5;
+        SkillClear();
+        Invoke("PoisonGo", 1);
+        break;
+      }
+      SetRenPic(4, 2);
+      if (playerSkill[4] <= -1) {
+        playerPower[4] = 0;
+        playerSkill[4] = 0;
+        playerAttackID = 5;
+        SkillClear();
+        Invoke("PoisonGo", 1);
+        break;
+      }
+      StartRoutine(ID4_AttackAnimShow());
+      playerSkill[4] -= 1;
+      Invoke("Attack", 2);
+      ShowPow();
+      break;
+    }
+    default:  // the chain is over (5) or the stage has ended (-1)
+      break;
+  }
+  ShowSkillPow();
+}
+
+void MainPlay::ID0_AttackAnimShow(EnemyE* enemy) {
+  if (!enemy) return;
+  CrteateFX(&enemy->node(), -0.2f, "FX_Katana");
+  SetRenPic(0, 2);
+  enemy->Injured(playerPower[0] * playerPower_Base[0]);
+  ShowSkillPow();
+}
+
+void MainPlay::ID2_AttackAnimShow() {
+  // Slot by slot: an enemy that falls empties its slot, the later ones are still hit.
+  for (const vt::Ref<EnemyE>& slot : enemyGroup)
+    if (EnemyE* e = slot.get()) e->Injured(playerPower[2] * playerPower_Base[2]);
+  ShowSkillPow();
+}
+
+void MainPlay::ID3_AttackAnimShow(EnemyE* enemy) {
+  if (!enemy) return;
+  enemy->Poison = combat::SaturatingAdd(enemy->Poison,
+                                        combat::FloorToInt(playerPower[3] * playerPower_Base[3]));
+  // A new dose restarts the duration at the skill level.
+  enemy->PoisonTime = combat::FloorToInt(playerSkill_Base[3]);
+  enemy->waitRoundNow = combat::SaturatingAdd(
+      enemy->waitRoundNow, combat::FloorToInt(playerSkill[3] * playerSkill_Base[3]));
+  enemy->Injured(0);
+  ShowSkillPow();
+}
+
 vt::Routine MainPlay::ID4_AttackAnimShow() {
-  co_return;
+  for (size_t i = 0; i < enemyGroup.size(); ++i) {
+    if (!enemyGroup[i]) continue;
+    co_await vt::WaitForSeconds(engine().random().Range(0.0f, 0.2f));
+    if (EnemyE* e = enemyGroup[i].get()) {
+      CrteateFX(&e->node(), -0.2f, "FX_Kunai");
+      e->Injured(playerPower[4] * playerPower_Base[4]);
+    }
+  }
+  ShowSkillPow();
 }
-void MainPlay::ReplaceRen() {}
+
+void MainPlay::ReplaceRen() {
+  SetTileBase();
+  auto leaves = [this](int32_t value) {
+    if (value == -1) return true;  // blank tiles go with every change of party
+    if (value < 1 || value == 6) return false;
+    const int32_t colour = value % 10;
+    return colour >= 1 && colour <= 5 && !UseKey[static_cast<size_t>(colour - 1)];
+  };
+  // Tiles leave TileG as they are destroyed, so walk a copy.
+  const std::vector<vt::Ref<MainTile>> tiles = TileG;
+  for (const vt::Ref<MainTile>& tile : tiles)
+    if (MainTile* t = tile.get(); t && leaves(t->Value)) vt::Destroy(&t->node());
+  for (auto& column : TileDATA)
+    for (int32_t& cell : column)
+      if (leaves(cell)) cell = 0;
+  Invoke("CreateTile", moveTime + UpTime);
+}
 
 // ---- Enemy phase and stage end ----
-// Filled by the combat engineer: until then these do nothing.
 
-void MainPlay::PoisonGo() {}
-void MainPlay::EnemyAttack() {}
-void MainPlay::Methysis() {}
-void MainPlay::Injured(float) {}
-void MainPlay::Die() {}
-void MainPlay::EnemyAllDie() {}
-void MainPlay::enemyalldie() {}
-void MainPlay::EnemyOver() {}
-void MainPlay::ShowWIN() {}
-void MainPlay::DieWinShow() {}
-void MainPlay::GoMenuAndSave() {}
-void MainPlay::GoMenu() {}
+void MainPlay::PoisonGo() {
+  if (playerSkill[2] > 0) playerSkill[2] -= 1;  // hero 3's doubling runs down one per phase
+  SetRenPicAll();
+  ClearCharges(*this);
+  if (AnyEnemy(*this)) {
+    Methysis();
+    for (const vt::Ref<EnemyE>& slot : enemyGroup) {
+      EnemyE* e = slot.get();
+      if (!e) continue;
+      if (e->PoisonTime <= 0) {
+        e->Poison = 0;
+        e->PoisonTime = 0;
+      } else {
+        e->PoisonTime -= 1;
+        e->Methysis();
+      }
+    }
+    ShowEnemyAllBlood();
+  } else {
+    Invoke("EnemyOver", 1);
+  }
+  ShowSkillPow();
+  Invoke("EnemyAttack", 0.1f);
+}
+
+void MainPlay::EnemyAttack() {
+  if (!AnyEnemy(*this)) {
+    Invoke("EnemyOver", 1);
+    return;
+  }
+  // Every strike lands in this one step, slot by slot.
+  for (const vt::Ref<EnemyE>& slot : enemyGroup)
+    if (EnemyE* e = slot.get()) e->Attack();
+  Invoke("touchOn", 0.1f);
+}
+
+void MainPlay::Methysis() {
+  if (poison <= 0) return;
+  vt::Node* bar = BarNode(*this);
+  CrteateFX(bar, -2, "FX_BloodPoison");
+  CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kPoisonColour,
+                combat::Signed('-', std::to_string(poison)), vt::Vector3(-2, 0, 0));
+  poisonTime -= 1;
+  if (poisonTime < 0) {  // run out: this tick only shows
+    poison = 0;
+    poisonTime = 0;
+    return;
+  }
+  const bool wasAlive = bloodNow > 0;
+  bloodNow = combat::SaturatingAdd(bloodNow, -poison);
+  if (bloodNow <= 0) {
+    bloodNow = 0;
+    if (wasAlive) Die();
+  }
+  if (bloodShow) {
+    bloodShow->Shake();
+    bloodShow->Blood();
+  }
+}
+
+void MainPlay::Injured(float blood) {
+  vt::Node* bar = BarNode(*this);
+  CrteateFX(bar, -2, "FX_My");
+  CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kHitColour,
+                combat::Signed('-', combat::WholeText(blood)), vt::Vector3(-2, 0, 0));
+  const bool wasAlive = bloodNow > 0;
+  bloodNow = combat::SaturatingAdd(bloodNow, -combat::TruncToInt(blood));
+  if (bloodNow <= 0) {
+    bloodNow = 0;
+    if (wasAlive) Die();
+  }
+  if (bloodShow) {
+    bloodShow->Shake();
+    bloodShow->Blood();
+  }
+}
+
+void MainPlay::Die() {
+  if (Story_Key) {
+    for (int i = 0; i < 5; ++i)
+      if (UseKey[static_cast<size_t>(i)]) SetRenPic(i, 1);
+    Invoke("DieWinShow", 2);
+    return;
+  }
+  if (const auto save = SystemSaveMain::mySave) {
+    save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    if (Level > save->InfiniteMaxLevel) save->InfiniteMaxLevel = Level;
+    SaveNow(engine().log());
+  }
+  if (mainUI && mainUI->win_ENDOBJ) mainUI->win_ENDOBJ->SetActive(true);
+}
+
+void MainPlay::EnemyAllDie() {
+  Invoke("enemyalldie", 0.1f);
+}
+
+void MainPlay::enemyalldie() {
+  if (!AnyEnemy(*this)) Invoke("EnemyOver", 1);
+}
+
+void MainPlay::EnemyOver() {
+  if (oneStartReadyKey) return;  // this stage has ended already
+  oneStartReadyKey = true;
+  SetRenPicAll();
+  ClearCharges(*this);
+  ShowEnemyAllBlood();
+  playerAttackID = -1;  // a pending "Attack" of the chain does nothing now
+  if (MainEnemy* spawner = mainEnemy.get()) {
+    vt::Destroy(spawner->enemyPosOBJ.get());
+    spawner->enemyPosOBJ = nullptr;
+    spawner->posGourp = nullptr;
+  }
+  Level += 1;
+
+  if (!Story_Key) {
+    if (mainUI && mainUI->levelTxt) mainUI->levelTxt->text = "击杀-" + std::to_string(Kill);
+    if (!All_Key) {
+      RandomRen(3);
+      ReplaceRen();
+      Invoke("SetRenPicAll", 1);
+    }
+    SkillClear();
+    if (mainScene) mainScene->NextStage();
+    return;
+  }
+
+  const int32_t sections =
+      myChapter && myChapter->section ? static_cast<int32_t>(myChapter->section->size()) : 0;
+  if (Level != sections) {
+    if (mainScene) mainScene->NextStage();
+    return;
+  }
+
+  // The chapter is won.
+  const auto save = SystemSaveMain::mySave;
+  if (save) {
+    std::string reward = "0";
+    if (save->goLevel == save->nowLevel) {  // the frontier chapter, cleared for the first time
+      const int32_t coins = myChapter ? myChapter->coin : 0;
+      save->coin += static_cast<uint64_t>(std::max(coins, 0));
+      reward = std::to_string(coins);
+    }
+    ShowCoinLabels(*this, reward);
+    if (save->goLevel < save->nowLevel + 1) save->goLevel = save->nowLevel + 1;
+    if (save->Ren)
+      for (size_t i = 0; i < 5 && i < save->Ren->size(); ++i)
+        if (UseKey[i]) (*save->Ren)[i].useKey = true;
+  }
+  // The tiles stop being tiles; their figures stay on the board.
+  const std::vector<vt::Ref<MainTile>> tiles = TileG;
+  for (const vt::Ref<MainTile>& tile : tiles) vt::Destroy(tile.get());
+  TileG.clear();
+  if (save) SaveNow(engine().log());
+  Invoke("ShowWIN", 1);
+}
+
+void MainPlay::ShowWIN() {
+  if (mainUI && mainUI->win_WINOBJ) mainUI->win_WINOBJ->SetActive(true);
+}
+
+void MainPlay::DieWinShow() {
+  if (mainUI && mainUI->win_LOSEOBJ) mainUI->win_LOSEOBJ->SetActive(true);
+}
+
+void MainPlay::GoMenuAndSave() {
+  if (const auto save = SystemSaveMain::mySave) {
+    save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    SaveNow(engine().log());
+  }
+  Invoke("GoMenu", 0.1f);
+}
+
+void MainPlay::GoMenu() {
+  engine().scenes().LoadScene("Menu");
+}
 
 // ---- end of combat ----
 
