@@ -1,0 +1,20 @@
+#pragma once
+
+// The endless-mode page's buttons: three heroes drawn at random each stage, or all five.
+
+#include "Engine/Component.h"
+
+namespace vt {
+class TypeRegistry;
+}
+
+class UI_InfinitePlay : public vt::Component {
+ public:
+  // Click, save, then the scene "Infinite3" (or "Infinite5") 0.5 s later.
+  void But_GoPlay3();
+  void But_GoPlay5();
+  void GoPlay3();
+  void GoPlay5();
+
+  static void Register(vt::TypeRegistry& registry);
+};
