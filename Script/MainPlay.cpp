@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "Engine/ClassState.h"
@@ -79,7 +80,7 @@ void MainPlay::Start() {
   }
 
   CreateBack();
-  Invoke("ReadeStart", 0.1f);
+  Schedule("ReadeStart", 0.1f);
 }
 
 void MainPlay::OnDestroy() {}
@@ -90,6 +91,7 @@ void MainPlay::ShowLevelLabel() {
 }
 
 void MainPlay::ReadeStart() {
+  Landed("ReadeStart");
   const auto save = SystemSaveMain::mySave;
   if (save && save->Ren) {
     for (size_t i = 0; i < 5 && i < save->Ren->size(); ++i) {
@@ -101,7 +103,7 @@ void MainPlay::ReadeStart() {
   if (save) bloodNow = bloodMax = save->blood;
   ShowLevelLabel();
   CreateRen();
-  Invoke("CreateTile", moveTime + createStageTime + createEnemyTime);
+  Schedule("CreateTile", moveTime + createStageTime + createEnemyTime);
 }
 
 void MainPlay::SetTileBase() {
@@ -202,6 +204,7 @@ int32_t MainPlay::DrawColour() {
 }
 
 void MainPlay::CreateTile() {
+  Landed("CreateTile");
   if (TileG.size() < 25) {
     const vt::Vector3 o = origin();
     for (int y = 0; y < 5; ++y) {
@@ -226,7 +229,7 @@ void MainPlay::CreateTile() {
         }
       }
     }
-    Invoke("TileDown", 0.1f);
+    Schedule("TileDown", 0.1f);
   } else if (!oneStartReadyKey) {
     float power = 0;
     for (float p : playerPower) power += p;
@@ -248,13 +251,15 @@ void MainPlay::CreateTile() {
 }
 
 void MainPlay::TileDown() {
+  Landed("TileDown");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Down();
-  Invoke("Retrieval", oneStartReadyKey ? 0.1f : DownTime);
+  Schedule("Retrieval", oneStartReadyKey ? 0.1f : DownTime);
 }
 
 void MainPlay::MoveData() {
+  Landed("MoveData");
   for (int i = 0; i < 5; ++i) {
     for (int x = 0; x < 5; ++x) {
       for (int k = 0; k < i; ++k) {
@@ -266,7 +271,7 @@ void MainPlay::MoveData() {
       }
     }
   }
-  Invoke("CreateTile", 0.1f);
+  Schedule("CreateTile", 0.1f);
 }
 
 void MainPlay::TileListAdd(MainTile* aEnemy) {
@@ -295,20 +300,38 @@ bool MainPlay::CountsAsMoved(const TileCell& cell) const {
   return std::find(movedCellsGone_.begin(), movedCellsGone_.end(), cell) != movedCellsGone_.end();
 }
 
+void MainPlay::Schedule(const char* operation, float seconds) {
+  ++boardPending_[operation];
+  Invoke(operation, seconds);
+}
+
+void MainPlay::Landed(const char* operation) {
+  auto it = boardPending_.find(operation);
+  if (it != boardPending_.end() && it->second > 0) --it->second;
+}
+
+bool MainPlay::boardBusy() const {
+  for (const auto& [name, count] : boardPending_)
+    if (count > 0) return true;
+  return false;
+}
+
 // ---- Matching and clearing ----
 
 void MainPlay::Retrieval() {
+  Landed("Retrieval");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Retrieval();
-  Invoke("Delete", 0.1f);
+  Schedule("Delete", 0.1f);
 }
 
 void MainPlay::Delete() {
+  Landed("Delete");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Delete();
-  Invoke("MoveData", oneStartReadyKey ? 0.1f : DelTime);
+  Schedule("MoveData", oneStartReadyKey ? 0.1f : DelTime);
 }
 
 void MainPlay::DeleteMaxTile(int x, int y, vt::Node* obj, bool fromTap) {
@@ -325,7 +348,7 @@ void MainPlay::DeleteMaxTile(int x, int y, vt::Node* obj, bool fromTap) {
   }
   vt::Destroy(obj);
   if (x >= 0 && x < 5 && y >= 0 && y < 5) TileDATA[x][y] = 0;
-  if (fromTap) Invoke("MoveData", 0.1f);
+  if (fromTap) Schedule("MoveData", 0.1f);
   ShowSkillPow();
 }
 
