@@ -11,6 +11,7 @@
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
+#include "app/PlayCommands.h"
 
 namespace vespertop {
 namespace {
@@ -101,6 +102,7 @@ int RunRenderedAutomation(const Options& options) {
   if (!LoadFirstScene(engine, options)) return 2;
   AutomationDriver driver(engine, platform);
   RegisterGameCommands(driver);
+  RegisterPlayCommands(driver);
   driver.Register("screenshot", [&platform](const vt::Json& req) {
     const std::string path = RequireString(req, "path");
     std::string err;

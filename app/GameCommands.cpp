@@ -9,6 +9,7 @@
 #include "Script/SystemGameData.h"
 #include "Script/SystemSaveMain.h"
 #include "app/AutomationDriver.h"
+#include "app/StateSections.h"
 
 namespace vespertop {
 namespace {
@@ -53,13 +54,14 @@ void RegisterGameCommands(AutomationDriver& driver) {
     return reply;
   });
 
-  driver.Register("state", [&engine](const vt::Json&) {
+  driver.Register("state", [&engine, &driver](const vt::Json&) {
     vt::Json reply = vt::Json::object();
     reply["scene"] = engine.scenes().current();
     const vt::Json clock = ClockJson(engine);
     for (auto it = clock.begin(); it != clock.end(); ++it) reply[it.key()] = it.value();
     reply["timeScale"] = engine.time().timeScale();
     reply["save"] = SaveJson();
+    AppendStateSections(driver, reply);
     return reply;
   });
 

@@ -10,6 +10,7 @@
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
+#include "app/PlayCommands.h"
 #include "app/Options.h"
 #ifdef VESPERTOP_HAVE_SDL
 #include "app/Desktop.h"
@@ -27,6 +28,7 @@ int RunAutomation(const vespertop::Options& options) {
   }
   vespertop::AutomationDriver driver(engine, platform);
   vespertop::RegisterGameCommands(driver);
+  vespertop::RegisterPlayCommands(driver);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }
