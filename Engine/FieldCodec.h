@@ -118,12 +118,39 @@ struct FieldCodec<F> {
   }
 };
 
+// An enumeration kept in data by its number declares the numbers it has, from `first` to `last`
+// with none missing, and reading refuses any other:
+//   template <>
+//   struct vt::EnumRange<MeshAnim::XYZ> {
+//     static constexpr MeshAnim::XYZ first = MeshAnim::XYZ::XY, last = MeshAnim::XYZ::XZ;
+//   };
+// (An enumeration kept by name uses NamedEnumCodec instead.)
+template <class E>
+struct EnumRange;
+
 template <class E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> {
+  static_assert(
+      requires { EnumRange<E>::last; },
+      "an enumeration read from data needs its vt::EnumRange (or a codec of its own)");
   using U = std::underlying_type_t<E>;
   static Json Write(E v) { return static_cast<U>(v); }
-  static E Read(const Json& j) { return static_cast<E>(detail::ReadInteger<U>(j)); }
+  static E Read(const Json& j) {
+    constexpr auto first = static_cast<int64_t>(EnumRange<E>::first);
+    constexpr auto last = static_cast<int64_t>(EnumRange<E>::last);
+    if (!j.is_number_integer()) detail::Expected("a whole number", j);
+    const bool huge =
+        j.is_number_unsigned() &&
+        j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const int64_t v = huge ? 0 : j.get<int64_t>();
+    if (huge || v < first || v > last) {
+      const std::string range =
+          "a whole number from " + std::to_string(first) + " to " + std::to_string(last);
+      detail::Expected(range.c_str(), j);
+    }
+    return static_cast<E>(v);
+  }
 };
 
 template <>

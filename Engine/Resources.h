@@ -4,9 +4,33 @@
 //   { "name": "Tile11", "active": true,
 //     "position": [x, y, z], "rotation": [x, y, z, w] or "euler": [x, y, z], "scale": [x, y, z],
 //     "components": [ { "type": "MeshRenderer", "enabled": true, "fields": { ... } } ],
-//     "children": [ ...node templates... ],
-//     "prefab": "Other/Path" }   (a child may be an instance of another prefab)
+//     "children": [ ...node templates... ] }
 // A missing path gives nothing. Tests can hide a resource or put one in place of a file.
+//
+// Prefab instances. A node of a scene or of a prefab may instead be an instance of a prefab: the
+// prefab's tree is built in its place, and the instance node can change it without copying it:
+//   { "prefab": "Tile/Back1",
+//     "name": "Back", "position": [0, 1, 0], "euler": [0, 0, 90], "scale": [2, 2, 2],
+//     "active": false,
+//     "components": [ ...more components on the instance's top node... ],
+//     "children": [ ...more children under it... ],
+//     "overrides": [
+//       { "path": "Child/Sub", "component": "MeshRenderer", "fields": { "sharedMaterial": ... } },
+//       { "path": "Child", "component": "Part", "index": 1, "enabled": false },
+//       { "path": "", "active": false },
+//       { "path": "Glow", "name": "Halo", "position": [0, 0, 1] } ] }
+// Name, transform and active flag beside "prefab" replace the prefab's own for the top node;
+// what the instance does not say comes from the prefab. Each override names a node by its path
+// of child names from the instance's top node ("" is the top node itself; nodes of prefabs nested
+// in the prefab are reached the same way) and sets on it any of "name", "position", "rotation",
+// "euler", "scale", "active"; with "component" (a type name, and "index" to pick the second or
+// later component of that type, counting from 0) it sets that component's "enabled" flag and its
+// "fields", read as strictly as a template's. Overrides apply in order, after the whole instance
+// is built and before any of its Awake calls.
+// Every mistake is an error line naming it (the override's number, the path, the component type
+// or the field): an override with an unknown key, a path that names no node or a component the
+// node does not have is skipped whole; a field the component does not have, or a value of the
+// wrong type, skips that field. The instance is still built with every override that reads.
 
 #include <filesystem>
 #include <map>
@@ -22,9 +46,11 @@
 namespace vt {
 
 struct AudioClip;
+class Component;
 class Log;
 class Node;
 class World;
+struct TypeInfo;
 
 struct Prefab {
   std::string path;
@@ -89,6 +115,13 @@ class Instantiator {
   Node* Build(const Json& data, Node* parent, std::string_view where, int depth = 0);
 
  private:
+  // `parentPath` is the path of names of `parent` within the template being built.
+  Node* BuildNode(const Json& data, Node* parent, std::string_view where,
+                  const std::string& parentPath, int depth);
+  void ApplyTransform(const Json& data, Node& node, const std::string& at);
+  void SetFields(const Json& fields, Component& c, const TypeInfo& type, const std::string& at);
+  void ApplyOverride(const Json& entry, Node& instance, const std::string& at);
+
   World& world_;
   Resources& resources_;
   Log& log_;

@@ -29,12 +29,16 @@ Json TypeInfo::DumpFields(const Component& c) const {
 
 TypeInfo& TypeRegistry::Insert(std::string name, std::type_index type,
                                std::function<std::unique_ptr<Component>()> create) {
+  // A type name stands for one class: data naming it must always build the same thing.
+  if (auto taken = byName_.find(name); taken != byName_.end() && taken->second->type != type)
+    throw TypeNameTaken("the type name \"" + name +
+                        "\" is taken by another class; a second class cannot register under it");
   // Registering a class twice starts its description afresh, so Register functions may run
   // more than once (each test may set up the registry).
   if (auto it = byType_.find(type); it != byType_.end()) {
     TypeInfo& info = *it->second;
-    // Its old name goes, unless a later class has taken it over meanwhile.
-    if (auto old = byName_.find(info.name); old != byName_.end() && old->second == &info) byName_.erase(old);
+    // Under a new name, the old one is free again.
+    byName_.erase(info.name);
     info.name = name;
     info.fields.clear();
     info.operations.clear();

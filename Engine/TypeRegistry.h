@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -54,10 +55,14 @@ class TypeBuilder {
 
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); },
-        [member](Component& c, const Json& j) { static_cast<T&>(c).*member = FieldCodec<F>::Read(j); }});
+    info_.fields.push_back(FieldInfo{std::move(name),
+                                     [member](const Component& c) {
+                                       return FieldCodec<F>::Write(static_cast<const T&>(c).*
+                                                                   member);
+                                     },
+                                     [member](Component& c, const Json& j) {
+                                       static_cast<T&>(c).*member = FieldCodec<F>::Read(j);
+                                     }});
     return *this;
   }
 
@@ -73,7 +78,8 @@ class TypeBuilder {
   }
 
   TypeBuilder& Operation(std::string name, void (T::*op)()) {
-    info_.operations.push_back(OperationInfo{std::move(name), [op](Component& c) { (static_cast<T&>(c).*op)(); }});
+    info_.operations.push_back(
+        OperationInfo{std::move(name), [op](Component& c) { (static_cast<T&>(c).*op)(); }});
     return *this;
   }
 
@@ -81,14 +87,24 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// A second class registering under a type name that another class has.
+class TypeNameTaken : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class TypeRegistry {
  public:
   // The process-wide registry: class-level knowledge, like the classes themselves.
   static TypeRegistry& Global();
 
+  // Registers T under `name`, or starts its description afresh if T is registered already
+  // (under this name or another, which is then free again). Throws TypeNameTaken if another
+  // class has the name; the registry is unchanged then.
   template <class T>
   TypeBuilder<T> Add(std::string name) {
-    TypeInfo& info = Insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    TypeInfo& info =
+        Insert(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
     return TypeBuilder<T>(info);
   }
 
@@ -97,7 +113,8 @@ class TypeRegistry {
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
  private:
-  TypeInfo& Insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+  TypeInfo& Insert(std::string name, std::type_index type,
+                   std::function<std::unique_ptr<Component>()> create);
 
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;

@@ -151,7 +151,8 @@ void World::Destroy(Component* component, float delay) {
 
 void World::FlushDestroyed() {
   // OnDestroy may destroy more; keep going until nothing is left (bounded against cycles).
-  for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+  constexpr int kRounds = 64;
+  for (int round = 0; round < kRounds && !destroyQueue_.empty(); ++round) {
     std::vector<Ref<Object>> queue;
     queue.swap(destroyQueue_);
     for (auto& ref : queue) {
@@ -163,14 +164,21 @@ void World::FlushDestroyed() {
         DestroyNow(c);
     }
   }
+  if (!destroyQueue_.empty())
+    engine_.log().Error(
+        "Destruction stopped after " + std::to_string(kRounds) +
+        " rounds in one frame, each OnDestroy destroying more; the next frame goes on with " +
+        std::to_string(destroyQueue_.size()) + " left");
   if (liveHoles_ > 64 && liveHoles_ * 4 > live_.size()) CompactLive();
 }
 
 bool World::RunOnDestroy(Node* node) {
   node->destroyed_ = true;
   bool called = false;
-  // By index: an OnDestroy may add components to this very node, which then go with it.
-  for (size_t i = 0; i < node->components_.size(); ++i) {
+  // By index: an OnDestroy may add components to this very node, which then go with it. Those
+  // are told in the next pass, so that one adding another every time cannot hold this loop.
+  const size_t count = node->components_.size();
+  for (size_t i = 0; i < count; ++i) {
     Component* c = node->components_[i].get();
     if (c->IsDestroyed()) continue;
     c->destroyed_ = true;
@@ -187,8 +195,15 @@ void World::DestroyNow(Node* node) {
   // Until a pass calls nobody: an OnDestroy may add components anywhere in the dying tree, also
   // where the pass has been already, and each of them gets its OnDestroy too (bounded against
   // components that keep adding more).
-  for (int pass = 0; pass < 16 && RunOnDestroy(node); ++pass) {
-  }
+  constexpr int kPasses = 16;
+  int pass = 0;
+  while (RunOnDestroy(node))
+    if (++pass == kPasses) {
+      engine_.log().Error("Destroying \"" + node->name + "\": OnDestroy calls kept adding " +
+                          "components for " + std::to_string(kPasses) +
+                          " passes; any added after that go without their OnDestroy");
+      break;
+    }
   // Unhook every component of the subtree, then free it in one go. Refs into the subtree read
   // as empty from here on, so that destructors running while it is taken apart cannot reach
   // back into it.

@@ -502,3 +502,10 @@ class MiniItween : public vt::Component {
   const vt::Clock* clock_ = nullptr;
   float (*plainEasing_)(float, float, float) = nullptr;
 };
+
+// Scene data holds the easing by its number; any other number is a read error.
+template <>
+struct vt::EnumRange<MiniItween::EasingType> {
+  static constexpr MiniItween::EasingType first = MiniItween::EasingType::Normal;
+  static constexpr MiniItween::EasingType last = MiniItween::EasingType::AnimationCurve2;
+};

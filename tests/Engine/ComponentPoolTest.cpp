@@ -78,7 +78,7 @@ TEST_F(ComponentPoolTest, OverAlignedClassesGetAlignedMemoryOfTheirOwn) {
   CheckAlignedClass<Aligned<64, 70>>(world(), 64);  // a size that is no multiple of 64 as asked
   CheckAlignedClass<Aligned<128>>(world(), 128);
   CheckAlignedClass<Aligned<256>>(world(), 256);
-  CheckAlignedClass<Aligned<512>>(world(), 512);  // larger than any slab alignment
+  CheckAlignedClass<Aligned<512>>(world(), 512);     // larger than any slab alignment
   CheckAlignedClass<Aligned<16, 600>>(world(), 16);  // larger than any pooled size
 }
 

@@ -16,6 +16,15 @@
 
 namespace vt {
 namespace {
+enum class Colour : int { Red = 1, Green, Blue };
+}  // namespace
+
+template <>
+struct EnumRange<Colour> {
+  static constexpr Colour first = Colour::Red, last = Colour::Blue;
+};
+
+namespace {
 
 template <class T>
 void ExpectReads(const char* text, const T& expected) {
@@ -72,10 +81,18 @@ TEST(FieldCodec, BoolStringAndEnumAcceptOnlyTheirOwnKind) {
   ExpectReads<std::string>(R"("第一章 \"quoted\"")", std::string("第一章 \"quoted\""));
   for (const char* bad : {"1", "null", "[\"a\"]", "false"}) ExpectRejects<std::string>(bad);
 
-  enum class Colour : int { Red = 1, Blue = 5 };
-  ExpectReads<Colour>("5", Colour::Blue);
-  EXPECT_EQ(FieldCodec<Colour>::Write(Colour::Red), Json(1));
-  for (const char* bad : {"\"Blue\"", "2.5", "4294967296"}) ExpectRejects<Colour>(bad);
+  // An enumeration takes the numbers it has and no other, with a message giving its range.
+  ExpectReads<Colour>("1", Colour::Red);
+  ExpectReads<Colour>("3", Colour::Blue);
+  EXPECT_EQ(FieldCodec<Colour>::Write(Colour::Green), Json(2));
+  for (const char* bad : {"0", "4", "-1", "\"Blue\"", "2.5", "4294967297", "18446744073709551615"})
+    ExpectRejects<Colour>(Json::parse(bad));
+  try {
+    FieldCodec<Colour>::Read(Json(99));
+    ADD_FAILURE() << "99 was read";
+  } catch (const FieldError& e) {
+    EXPECT_STREQ(e.what(), "expected a whole number from 1 to 3, got 99");
+  }
 }
 
 TEST(FieldCodec, FloatsSurviveAWriteAndReadBitForBit) {
@@ -250,7 +267,8 @@ TEST(RecordCodec, UnknownKeysAreIgnoredOrRejectedByOption) {
   } cases[] = {
       {R"({"coin": 9, "extra": 1})", "unknown field \"extra\""},
       {R"({"coin": 9, "inner": {"level": 2, "lvl": 1}})", "inner: unknown field \"lvl\""},
-      {R"({"coin": 9, "heroes": [{"level": 1}, {"levle": 1}]})", "heroes[1]: unknown field \"levle\""},
+      {R"({"coin": 9, "heroes": [{"level": 1}, {"levle": 1}]})",
+       "heroes[1]: unknown field \"levle\""},
   };
   ReadOptions strict;
   strict.ignoreUnknownKeys = false;

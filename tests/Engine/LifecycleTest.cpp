@@ -382,6 +382,49 @@ TEST_F(LifecycleTest, OnDestroyThatDestroysMoreFinishesInTheSameFrame) {
   EXPECT_EQ(CountStarting("OnDestroy"), 3);
 }
 
+// A chain where every OnDestroy destroys a new object: one frame takes a bounded number of
+// rounds, says so in the log, and the rest goes on the next frame.
+TEST_F(LifecycleTest, AnEndlessChainOfDestructionsIsCutAtTheFrameEndAndSaysSo) {
+  int left = 100;
+  std::function<void(Probe&)> chain = [&](Probe& self) {
+    if (--left <= 0) return;
+    Probe* next = self.world().CreateNode("link")->AddComponent<Probe>("link");
+    next->onDestroy = chain;
+    Destroy(&next->node());
+  };
+  Probe* first = Add("link");
+  first->onDestroy = chain;
+  Frames(1);
+  Journal().clear();
+  Destroy(&first->node());
+  Frames(1);
+  EXPECT_EQ(CountStarting("OnDestroy"), 64);
+  EXPECT_EQ(log().entries().back().text,
+            "Destruction stopped after 64 rounds in one frame, each OnDestroy destroying more; "
+            "the next frame goes on with 1 left");
+  Frames(1);
+  EXPECT_EQ(CountStarting("OnDestroy"), 100);
+  EXPECT_TRUE(world().roots().empty());
+  EXPECT_EQ(ErrorCount(), 1u);
+}
+
+TEST_F(LifecycleTest, ADyingNodeWhoseOnDestroyKeepsAddingComponentsStopsAndSaysSo) {
+  std::function<void(Probe&)> grow = [&](Probe& self) {
+    self.node().AddComponent<Probe>("more")->onDestroy = grow;
+  };
+  Probe* a = Add("A");
+  a->onDestroy = grow;
+  Ref<Node> node(&a->node());
+  Frames(1);
+  Destroy(&a->node());
+  Frames(1);
+  EXPECT_FALSE(node);
+  EXPECT_EQ(Count("OnDestroy A @2") + Count("OnDestroy more @2"), 16);
+  EXPECT_TRUE(
+      LogMentions("Destroying \"A\": OnDestroy calls kept adding components for 16 passes"));
+  EXPECT_EQ(world().liveComponentCount(), 0u);
+}
+
 TEST_F(LifecycleTest, OnDestroyMayAddComponentsAndNodesWhileItsNodeGoes) {
   Probe* a = Add("A");
   a->node().AddComponent<Probe>("B");

@@ -24,7 +24,10 @@ class Tile : public Component {
 };
 
 class Unlisted : public Component {};
-class First : public Component {};
+class First : public Component {
+ public:
+  void Poke() {}
+};
 class Second : public Component {};
 
 class RegistryTest : public EngineTest {
@@ -137,15 +140,33 @@ TEST_F(RegistryTest, RegisteringAgainStartsTheDescriptionAfresh) {
   EXPECT_EQ(TypeRegistry::Global().Find("RegTileRenamed"), nullptr);
 }
 
-TEST_F(RegistryTest, ANameTakenOverByAnotherClassStaysWithIt) {
-  TypeRegistry::Global().Add<First>("RegShared");
-  TypeRegistry::Global().Add<Second>("RegShared");  // the later class has the name now
+TEST_F(RegistryTest, ASecondClassUnderATakenNameIsRefusedAndTheFirstKeepsIt) {
+  TypeRegistry::Global().Add<First>("RegShared").Operation("Poke", &First::Poke);
+  const TypeInfo* first = TypeRegistry::Global().Find("RegShared");
+  ASSERT_NE(first, nullptr);
+  try {
+    TypeRegistry::Global().Add<Second>("RegShared");
+    ADD_FAILURE() << "a second class took the name";
+  } catch (const TypeNameTaken& e) {
+    EXPECT_STREQ(e.what(),
+                 "the type name \"RegShared\" is taken by another class; a second class cannot "
+                 "register under it");
+  }
+  EXPECT_EQ(TypeRegistry::Global().Find("RegShared"), first);
+  EXPECT_EQ(first->type, std::type_index(typeid(First)));
+  EXPECT_EQ(first->operations.size(), 1u);  // the refused class changed nothing
+  EXPECT_EQ(TypeRegistry::Global().Find(typeid(Second)), nullptr);
+
+  // Nor can a registered class move onto a name another class has; it keeps its own.
+  TypeRegistry::Global().Add<Second>("RegSecond");
+  EXPECT_THROW(TypeRegistry::Global().Add<Second>("RegShared"), TypeNameTaken);
+  EXPECT_EQ(TypeRegistry::Global().Find("RegSecond")->type, std::type_index(typeid(Second)));
+
+  // A name given up by its class is free for another one.
+  TypeRegistry::Global().Add<First>("RegFirst");
+  TypeRegistry::Global().Add<Second>("RegShared");
   EXPECT_EQ(TypeRegistry::Global().Find("RegShared")->type, std::type_index(typeid(Second)));
-  TypeRegistry::Global().Add<First>("RegFirst");  // the first class moves to a name of its own
-  const TypeInfo* shared = TypeRegistry::Global().Find("RegShared");
-  ASSERT_NE(shared, nullptr);
-  EXPECT_EQ(shared->type, std::type_index(typeid(Second)));
-  EXPECT_EQ(TypeRegistry::Global().Find("RegFirst")->type, std::type_index(typeid(First)));
+  EXPECT_EQ(TypeRegistry::Global().Find("RegSecond"), nullptr);
 }
 
 }  // namespace

@@ -183,6 +183,161 @@ TEST_F(ResourcesTest, AChildMayBeAnInstanceOfAnotherPrefab) {
   EXPECT_NE(n->Find("After"), nullptr);
 }
 
+// --- Prefab instances with overrides -------------------------------------------------------
+
+// A back tile: a part on the top node, a child with two parts and a grandchild with one, and a
+// nested instance of another prefab.
+class InstanceTest : public ResourcesTest {
+ protected:
+  InstanceTest() {
+    WriteResource("Tile/Glow", Json::parse(R"({"name": "Glow",
+        "components": [{"type": "ResPart", "fields": {"label": "glow", "count": 1}}]})"));
+    WriteResource("Tile/Back1", Json::parse(R"({"name": "Back1", "position": [1, 1, 1],
+        "scale": [3, 3, 3],
+        "components": [{"type": "ResPart", "fields": {"label": "top", "count": 1}}],
+        "children": [
+          {"name": "Child", "components": [{"type": "ResPart", "fields": {"label": "c0"}},
+                                           {"type": "ResPart", "fields": {"label": "c1"}}],
+           "children": [{"name": "Sub", "components": [
+               {"type": "ResPart", "fields": {"label": "sub", "count": 2, "speed": 0.5}}]}]},
+          {"prefab": "Tile/Glow"}]})"));
+  }
+  // Builds a stage holding one instance of Tile/Back1 with these extra keys.
+  Node* Instance(const char* keys) {
+    Node* stage = Make(("{\"name\": \"Stage\", \"children\": [{\"prefab\": \"Tile/Back1\", " +
+                        std::string(keys) + "}]}")
+                           .c_str());
+    return stage && !stage->children().empty() ? stage->children()[0].get() : nullptr;
+  }
+  static Part* PartAt(Node* root, const char* path, size_t index = 0) {
+    Node* n = *path ? root->Find(path) : root;
+    if (!n) return nullptr;
+    std::vector<Part*> parts = n->GetComponents<Part>();
+    return index < parts.size() ? parts[index] : nullptr;
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (const auto& e : engine_->log().entries())
+      if (e.level == LogLevel::Error) out.push_back(e.text);
+    return out;
+  }
+};
+
+TEST_F(InstanceTest, OverridesSetFieldsAndNodesOfOneInstanceByPath) {
+  Node* back = Instance(R"("name": "Back", "position": [0, 4, 0], "euler": [0, 0, 90],
+      "overrides": [
+        {"path": "Child/Sub", "component": "ResPart", "fields": {"count": 7, "label": "changed"}},
+        {"path": "Child", "component": "ResPart", "index": 1, "enabled": false},
+        {"path": "", "component": "ResPart", "fields": {"speed": 2.5}},
+        {"path": "Glow", "name": "Halo", "scale": [0.5, 0.5, 0.5]},
+        {"path": "Halo", "component": "ResPart", "fields": {"count": 9}},
+        {"path": "Child/Sub", "active": false}])");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  // The instance's own name and pose beside "prefab"; what it does not say comes from the prefab.
+  EXPECT_EQ(back->name, "Back");
+  EXPECT_TRUE(Near(back->localPosition(), {0, 4, 0}));
+  EXPECT_TRUE(Near(back->localRotation() * kX, kY));
+  EXPECT_TRUE(Near(back->localScale(), {3, 3, 3}));
+
+  Part* sub = PartAt(back, "Child/Sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->count, 7);
+  EXPECT_EQ(sub->label, "changed");
+  EXPECT_EQ(sub->speed, 0.5f);  // a field not overridden keeps the prefab's value
+  EXPECT_FALSE(back->Find("Child/Sub")->activeSelf());
+  EXPECT_TRUE(PartAt(back, "Child", 0)->enabled());
+  EXPECT_FALSE(PartAt(back, "Child", 1)->enabled());
+  EXPECT_EQ(PartAt(back, "")->speed, 2.5f);
+  EXPECT_EQ(PartAt(back, "")->label, "top");
+  // A node of a nested prefab is reached by path too, under the name an earlier override gave.
+  EXPECT_EQ(back->Find("Glow"), nullptr);
+  ASSERT_NE(back->Find("Halo"), nullptr);
+  EXPECT_TRUE(Near(back->Find("Halo")->localScale(), {0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(PartAt(back, "Halo")->count, 9);
+  // Awake saw the overridden values, once every override was in.
+  EXPECT_NE(std::find(Journal().begin(), Journal().end(), "Awake changed"), Journal().end());
+  EXPECT_EQ(std::find(Journal().begin(), Journal().end(), "Awake sub"), Journal().end());
+
+  // The template is untouched: the next instance is the prefab as written.
+  Node* plain = Instance(R"("name": "Plain")");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(PartAt(plain, "Child/Sub")->count, 2);
+  EXPECT_EQ(PartAt(plain, "Child/Sub")->label, "sub");
+  EXPECT_TRUE(PartAt(plain, "Child", 1)->enabled());
+  EXPECT_TRUE(plain->Find("Child/Sub")->activeSelf());
+  EXPECT_NE(plain->Find("Glow"), nullptr);
+  EXPECT_TRUE(Near(plain->localPosition(), {1, 1, 1}));
+}
+
+TEST_F(InstanceTest, EachMistakeInAnOverrideIsOneLineNamingItAndTheRestStillApplies) {
+  struct Case {
+    const char* override;
+    const char* error;
+  };
+  const std::string at =
+      "Template Test/Made, node Stage/Back (an instance of Tile/Back1), override 0";
+  const Case cases[] = {
+      {R"({"path": "Child/Nope", "component": "ResPart", "fields": {"count": 5}})",
+       ": the instance has no node at path \"Child/Nope\""},
+      {R"({"path": "Child", "component": "NoSuchType", "fields": {"count": 5}})",
+       ", node \"Child\": \"component\" names no component type: \"NoSuchType\""},
+      {R"({"path": "Child/Sub", "component": "ResExtra", "enabled": false})",
+       ", node \"Child/Sub\" has no ResExtra"},
+      {R"({"path": "Child", "component": "ResPart", "index": 2, "fields": {"count": 5}})",
+       ", node \"Child\" has no ResPart number 2 (counting from 0)"},
+      {R"({"path": "Child/Sub", "component": "ResPart", "fields": {"colour": 5}})",
+       ", node \"Child/Sub\": ResPart has no field \"colour\""},
+      {R"({"path": "Child/Sub", "component": "ResPart", "fields": {"count": "five"}})",
+       ", node \"Child/Sub\": ResPart.count: expected a whole number, got \"five\""},
+      {R"({"path": "Child/Sub", "component": "ResPart", "feilds": {"count": 5}})",
+       " has an unknown key \"feilds\""},
+      {R"({"path": "Child/Sub", "fields": {"count": 5}})",
+       ", node \"Child/Sub\": \"fields\" needs the \"component\" it is for"},
+      {R"({"component": "ResPart", "fields": {"count": 5}})",
+       " needs the path of a node within the instance (\"\" for the instance itself)"},
+      {R"({"path": "Child/Sub", "position": "up"})",
+       ", node \"Child/Sub\", position: expected [x, y, z], got \"up\""},
+      {R"(["Child/Sub"])", " is not an object"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.override);
+    log().Clear();
+    // The broken override comes first; the good one after it still applies.
+    Node* back = Instance(("\"name\": \"Back\", \"overrides\": [" + std::string(k.override) +
+                           R"(, {"path": "Child/Sub", "component": "ResPart",
+                                 "fields": {"label": "after"}}])")
+                              .c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{at + k.error});
+    EXPECT_EQ(PartAt(back, "Child/Sub")->label, "after");
+    EXPECT_EQ(PartAt(back, "Child/Sub")->count, 2);  // nothing of the broken one applied
+    EXPECT_TRUE(PartAt(back, "Child", 0)->enabled());
+  }
+  log().Clear();
+  Node* back = Instance(R"("name": "Back", "overrides": {"path": ""})");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Template Test/Made, node Stage/Back (an instance "
+                                               "of Tile/Back1): overrides must be a list"});
+}
+
+TEST_F(InstanceTest, ASceneOverridesOneFieldOfAPrefabInstance) {
+  WriteScene("Play1", Json::parse(R"({"nodes": [
+      {"prefab": "Tile/Back1", "name": "Left"},
+      {"prefab": "Tile/Back1", "name": "Right", "position": [5, 0, 0],
+       "overrides": [{"path": "Child/Sub", "component": "ResPart", "fields": {"count": 40}}]}]})"));
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("Play1"));
+  Node* left = world().Find("Left");
+  Node* right = world().Find("Right");
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(PartAt(left, "Child/Sub")->count, 2);
+  EXPECT_EQ(PartAt(right, "Child/Sub")->count, 40);
+  EXPECT_EQ(PartAt(right, "Child/Sub")->label, "sub");
+  EXPECT_TRUE(Near(right->localPosition(), {5, 0, 0}));
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
 TEST_F(ResourcesTest, UnknownComponentTypesAndBadFieldsAreLoggedAndSkipped) {
   Node* n = Make(R"({"name": "n", "components": [
       {"type": "NoSuchThing"},

@@ -257,23 +257,50 @@ TEST_F(TweenTest, TheEasingTypeIsReadOnlyAtTheStart) {
   EXPECT_NEAR(node->localPosition().x, 0.25f, 1e-6f);
 }
 
-// A tween that cannot apply anything (no kind bound, no easing bound) still runs its time and
-// finishes with its callbacks, writing nothing.
+// A tween that cannot apply anything (no kind bound, as scene data makes it) still runs its time
+// and finishes with its callbacks, writing nothing.
 TEST_F(TweenTest, ATweenWithNothingBoundFinishesWithoutWriting) {
   node->SetLocalPosition({1, 2, 3});
   int calls = 0;
-  // A bare component, as scene data would make it: kind Move, but no apply function bound.
   auto* bare = node->AddComponent<MiniItween>();
   bare->duringTime = 0.25f;
   bare->startTime = engine.time().realtime();
   bare->myDelegateFunc.Add([&] { ++calls; });
-  // An easing type no curve has.
-  MiniItween* odd = MiniItween::MoveTo(node, vt::Vector3(9, 9, 9), 0.25f, static_cast<Ease>(99));
-  odd->myDelegateFunc.Add([&] { ++calls; });
   Frames(15);
   EXPECT_EQ(node->localPosition(), vt::Vector3(1, 2, 3));
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 1);
   EXPECT_TRUE(Tweens().empty());
+}
+
+// An easing number that no curve has is refused where the data is read, naming the field; the
+// tween keeps its default easing. Every number the enumeration has is taken.
+TEST_F(TweenTest, SceneDataWithAnEasingNumberOutsideTheListIsAReadErrorNamingTheField) {
+  MiniItween::Register(vt::TypeRegistry::Global());
+  const int last = static_cast<int>(Ease::AnimationCurve2);
+  for (int easing : {-1, last + 1, 99}) {
+    SCOPED_TRACE(easing);
+    log().Clear();
+    engine.resources().Override(
+        "Fx/Odd", vt::Json{{"name", "Fx"},
+                           {"components",
+                            {{{"type", "MiniItween"}, {"fields", {{"myEasingType", easing}}}}}}});
+    vt::Node* fx = engine.Instantiate(*engine.resources().Load("Fx/Odd"));
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(Tweens(fx).size(), 1u);
+    EXPECT_EQ(Tweens(fx)[0]->myEasingType, Ease::Normal);
+    ASSERT_EQ(log().entries().size(), 1u);
+    EXPECT_EQ(
+        log().entries()[0].text,
+        "Template Fx/Odd, node Fx: MiniItween.myEasingType: expected a whole number from 0 to " +
+            std::to_string(last) + ", got " + std::to_string(easing));
+    vt::Destroy(fx);
+  }
+  for (int easing : {0, last}) {
+    vt::Node* fx = world().CreateNode("Fx");
+    vt::Component* c = fx->AddComponent(*vt::TypeRegistry::Global().Find("MiniItween"));
+    c->type()->FindField("myEasingType")->set(*c, vt::Json(easing));
+    EXPECT_EQ(static_cast<int>(dynamic_cast<MiniItween*>(c)->myEasingType), easing);
+  }
 }
 
 TEST_F(TweenTest, AnAnimationCurveEasingWithoutACurveStaysAtTheStart) {
