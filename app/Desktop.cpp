@@ -9,6 +9,7 @@
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlPlatform.h"
 #include "app/AutomationDriver.h"
+#include "app/CombatCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/PlayCommands.h"
@@ -103,6 +104,7 @@ int RunRenderedAutomation(const Options& options) {
   AutomationDriver driver(engine, platform);
   RegisterGameCommands(driver);
   RegisterPlayCommands(driver);
+  RegisterCombatCommands(driver);
   driver.Register("screenshot", [&platform](const vt::Json& req) {
     const std::string path = RequireString(req, "path");
     std::string err;

@@ -8,6 +8,7 @@
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
 #include "app/AutomationDriver.h"
+#include "app/CombatCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/PlayCommands.h"
@@ -29,6 +30,7 @@ int RunAutomation(const vespertop::Options& options) {
   vespertop::AutomationDriver driver(engine, platform);
   vespertop::RegisterGameCommands(driver);
   vespertop::RegisterPlayCommands(driver);
+  vespertop::RegisterCombatCommands(driver);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }
