@@ -12,6 +12,7 @@
 #include "app/CombatCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
+#include "app/MenuCommands.h"
 #include "app/PlayCommands.h"
 
 namespace vespertop {
@@ -105,6 +106,7 @@ int RunRenderedAutomation(const Options& options) {
   RegisterGameCommands(driver);
   RegisterPlayCommands(driver);
   RegisterCombatCommands(driver);
+  RegisterMenuCommands(driver);
   driver.Register("screenshot", [&platform](const vt::Json& req) {
     const std::string path = RequireString(req, "path");
     std::string err;

@@ -11,6 +11,7 @@
 #include "app/CombatCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
+#include "app/MenuCommands.h"
 #include "app/PlayCommands.h"
 #include "app/Options.h"
 #ifdef VESPERTOP_HAVE_SDL
@@ -31,6 +32,7 @@ int RunAutomation(const vespertop::Options& options) {
   vespertop::RegisterGameCommands(driver);
   vespertop::RegisterPlayCommands(driver);
   vespertop::RegisterCombatCommands(driver);
+  vespertop::RegisterMenuCommands(driver);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }
