@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/JsonText.h"
 #include "Engine/Math.h"
 
 namespace vt {
@@ -41,7 +42,7 @@ struct ReadOptions {
 
 namespace detail {
 [[noreturn]] inline void Expected(const char* what, const Json& got) {
-  throw FieldError(std::string("expected ") + what + ", got " + got.dump());
+  throw FieldError(std::string("expected ") + what + ", got " + DescribeJson(got));
 }
 
 template <class Int>
@@ -292,7 +293,7 @@ struct KeyCheck<R> {
           throw FieldError(std::string(name) + (inner.starts_with("[") ? "" : ": ") + inner);
         }
       });
-      if (!known) throw FieldError("unknown field \"" + it.key() + "\"");
+      if (!known) throw FieldError("unknown field " + DescribeJson(Json(it.key())));
     }
   }
 };

@@ -71,10 +71,35 @@ std::string ReadText(const std::filesystem::path& path) {
   return out;
 }
 
+namespace {
+
+// Creates the temporary file for a write of `path`: "<path>.tmp", new and never through a link.
+// A leftover of an interrupted write (a file, or a link to anywhere) is removed first; when a
+// folder or something else that cannot be removed holds the name, the next name is tried
+// ("<path>.tmp-1", ...), so one stray entry does not stop every later write.
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& tmp) {
+  constexpr int kNames = 16;
+  int err = 0;
+  for (int n = 0; n < kNames; ++n) {
+    tmp = path.string() + (n == 0 ? ".tmp" : ".tmp-" + std::to_string(n));
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+      err = errno;
+      continue;
+    }
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    err = errno;
+    if (err != EEXIST) break;  // (EEXIST: someone made it again in between; try the next name)
+  }
+  tmp = path.string() + ".tmp";
+  Fail("cannot create", tmp, err);
+}
+
+}  // namespace
+
 void WriteTextAtomic(const std::filesystem::path& path, std::string_view text) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot create", tmp, errno);
+  std::filesystem::path tmp;
+  const int fd = CreateTemporary(path, tmp);
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -124,7 +149,8 @@ void CreateFolders(const std::filesystem::path& folder) {
 }  // namespace files
 
 std::filesystem::path DefaultDataFolder(std::string_view app) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / app;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / app;
   if (const char* home = std::getenv("HOME"); home && *home) {
     return std::filesystem::path(home) / ".local" / "share" / app;
   }

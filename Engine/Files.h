@@ -30,7 +30,9 @@ Entry Look(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 // Replaces the file so that a crash at any moment leaves either the old content or the new one,
 // whole: the text goes to a temporary file in the same folder, is flushed to disk and renamed
-// over the old file, and the folder is flushed. On an error the old file is untouched.
+// over the old file, and the folder is flushed. On an error the old file is untouched. The
+// temporary file is created new, never through a link: a leftover one is removed first, and a
+// folder in its place makes the write use another name.
 void WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
 void Remove(const std::filesystem::path& path);
 // Renames within one folder, replacing `to` if it exists.

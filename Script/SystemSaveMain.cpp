@@ -1,11 +1,15 @@
 #include "Script/SystemSaveMain.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
+#include "Engine/ClassState.h"
 #include "Engine/Engine.h"
 #include "Engine/FieldCodec.h"
 #include "Engine/Files.h"
+#include "Engine/JsonText.h"
 #include "Engine/TypeRegistry.h"
 #include "Script/SystemGameData.h"
 
@@ -13,6 +17,13 @@ namespace fs = std::filesystem;
 
 std::shared_ptr<SaveData> SystemSaveMain::mySave;
 std::string SystemSaveMain::Save_Name = "/VespertopSave.txt";
+std::string SystemSaveMain::unreadablePath_;
+
+namespace {
+// The guard against overwriting an unreadable file is class-level state too.
+const bool kFileGuardReset =
+    vt::ClassState::OnReset("SystemSaveMain file guard", [] { SystemSaveMain::ClearFileGuard(); });
+}  // namespace
 
 namespace {
 
@@ -64,11 +75,14 @@ std::string Printable(std::string_view text) {
 
 // What a look at one save file found.
 struct Reading {
-  bool present = false;            // something is at the path (a file, a folder, ...)
-  bool regular = false;            // it is a regular file
-  std::string text;                // its bytes, when it could be read
-  std::shared_ptr<SaveData> save;  // the record, when the file is a good save
-  std::string why;                 // why it is not, otherwise
+  bool present = false;             // something is at the path (a file, a folder, ...)
+  bool regular = false;             // it is a regular file
+  bool unreadable = false;          // it is there but the system would not let it be read
+  std::string text;                 // its bytes, when it could be read
+  std::shared_ptr<SaveData> save;   // the record, when the file reads as one (repaired)
+  std::vector<SaveRepair> repairs;  // what was repaired in it
+  std::string why;                  // why it is not a record, or why it is unreadable
+  bool good() const { return save && repairs.empty(); }
 };
 
 Reading Read(const fs::path& path) {
@@ -77,6 +91,7 @@ Reading Read(const fs::path& path) {
   if (entry.kind == vt::files::EntryKind::Missing) return r;
   r.present = true;
   if (!entry.error.empty()) {
+    r.unreadable = true;
     r.why = "cannot be looked at: " + entry.error;
     return r;
   }
@@ -92,10 +107,13 @@ Reading Read(const fs::path& path) {
   try {
     r.text = vt::files::ReadText(path);
   } catch (const std::exception& e) {
-    r.why = std::string("it cannot be read: ") + e.what();
+    // A regular file that will not open or read (no permission, an I/O error): a fault of the
+    // system, not of the file.
+    r.unreadable = true;
+    r.why = e.what();
     return r;
   }
-  r.save = SystemSaveMain::ParseFileText(r.text, r.why);
+  r.save = SystemSaveMain::ParseFileText(r.text, r.why, &r.repairs);
   return r;
 }
 
@@ -106,7 +124,8 @@ fs::path FreeBadPath(const fs::path& path) {
     fs::path candidate = path.string() + ".bad-" + std::to_string(n);
     const vt::files::Entry entry = vt::files::Look(candidate);
     if (entry.kind == vt::files::EntryKind::Missing) return candidate;
-    if (!entry.error.empty()) throw vt::IoError("cannot look at " + candidate.string() + ": " + entry.error);
+    if (!entry.error.empty())
+      throw vt::IoError("cannot look at " + candidate.string() + ": " + entry.error);
   }
   throw vt::IoError("no free name to move " + path.string() + " aside");
 }
@@ -159,7 +178,8 @@ std::string SystemSaveMain::ToFileText(const SaveData& save) {
   return text;
 }
 
-std::shared_ptr<SaveData> SystemSaveMain::ParseFileText(std::string_view text, std::string& why) {
+std::shared_ptr<SaveData> SystemSaveMain::ParseFileText(std::string_view text, std::string& why,
+                                                        std::vector<SaveRepair>* repairs) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     why = "the file is empty";
@@ -173,7 +193,7 @@ std::shared_ptr<SaveData> SystemSaveMain::ParseFileText(std::string_view text, s
   }
   vt::Json json;
   try {
-    json = vt::Json::parse(text);
+    json = vt::ParseJsonText(text);
   } catch (const std::exception& e) {
     why = std::string("not valid JSON: ") + e.what();
     return nullptr;
@@ -189,58 +209,189 @@ std::shared_ptr<SaveData> SystemSaveMain::ParseFileText(std::string_view text, s
     why = std::string("a value of the wrong kind: ") + e.what();
     return nullptr;
   }
-  why = CheckInvariants(*save);
-  if (!why.empty()) return nullptr;
+  std::vector<SaveRepair> done = Repair(*save);
+  if (repairs) *repairs = std::move(done);
   return save;
 }
 
-std::string SystemSaveMain::CheckInvariants(const SaveData& save) {
-  if (!save.Ren) return "Ren is absent";
-  if (save.Ren->size() != 5)
-    return "Ren has " + std::to_string(save.Ren->size()) + " hero records, not 5";
-  for (size_t k = 0; k < 5; ++k) {
-    const RenData& ren = (*save.Ren)[k];
-    if (ren.basePower < 1)
-      return "Ren[" + std::to_string(k) + "].basePower is " + std::to_string(ren.basePower) +
-             ", below 1";
-    if (ren.baseSkill < 1)
-      return "Ren[" + std::to_string(k) + "].baseSkill is " + std::to_string(ren.baseSkill) +
-             ", below 1";
+std::vector<SaveRepair> SystemSaveMain::Repair(SaveData& save) {
+  std::vector<SaveRepair> out;
+  const auto note = [&out](std::string problem, std::string fix) {
+    out.push_back({std::move(problem), std::move(fix)});
+  };
+  const auto str = [](auto v) { return std::to_string(v); };
+
+  // The hero records first: blood is repaired from hero 2's skill level.
+  const SaveData fresh = *NewPlayer();
+  if (!save.Ren) {
+    save.Ren = fresh.Ren;
+    note("Ren is absent", "rebuilt the five hero records of a new player");
+  } else if (save.Ren->size() < 5) {
+    const size_t had = save.Ren->size();
+    for (size_t k = had; k < 5; ++k) save.Ren->push_back((*fresh.Ren)[k]);
+    std::string heroes;
+    for (size_t k = had; k < 5; ++k) heroes += (heroes.empty() ? "" : ", ") + str(k + 1);
+    note("Ren has " + str(had) + " hero records, not 5",
+         "added new-player records for heroes " + heroes);
+  } else if (save.Ren->size() > 5) {
+    const size_t had = save.Ren->size();
+    save.Ren->resize(5);
+    note("Ren has " + str(had) + " hero records, not 5", "dropped the last " + str(had - 5));
   }
+  for (size_t k = 0; k < 5; ++k) {
+    RenData& ren = (*save.Ren)[k];
+    for (auto [name, level] :
+         {std::pair{"basePower", &ren.basePower}, std::pair{"baseSkill", &ren.baseSkill}}) {
+      if (*level >= 1) continue;
+      note("Ren[" + str(k) + "]." + name + " is " + str(*level) + ", below 1", "set to 1");
+      *level = 1;
+    }
+  }
+
   // The built tables if there are any, else a fresh campaign that is not stored.
-  SystemGameData::Campaign fresh;
+  SystemGameData::Campaign built;
   const SystemGameData::Campaign* campaign = &SystemGameData::Volume;
   if (!*campaign) {
-    fresh = SystemGameData::BuildCampaign();
-    campaign = &fresh;
+    built = SystemGameData::BuildCampaign();
+    campaign = &built;
   }
-  if (!SystemGameData::FindChapter(*campaign, save.goVolume, save.goChapter))
-    return "goVolume " + std::to_string(save.goVolume) + " and goChapter " +
-           std::to_string(save.goChapter) + " name no chapter of the campaign";
   const int chapters = SystemGameData::ChapterCount(*campaign);
-  const auto range = [&](const char* name, int32_t value) -> std::string {
-    if (value >= 0 && value <= chapters) return {};
-    return std::string(name) + " " + std::to_string(value) + " is outside 0.." +
-           std::to_string(chapters);
+  if (chapters > 0 && !SystemGameData::FindChapter(*campaign, save.goVolume, save.goChapter)) {
+    std::string problem = "goVolume " + str(save.goVolume) + " and goChapter " +
+                          str(save.goChapter) + " name no chapter of the campaign";
+    // The first chapter of the first volume that has any.
+    save.goVolume = 0;
+    save.goChapter = 0;
+    while (!SystemGameData::FindChapter(*campaign, save.goVolume, 0)) ++save.goVolume;
+    note(std::move(problem), "set to the first chapter (" + str(save.goVolume) + ", 0)");
+  }
+  const auto clamp = [&](const char* name, int32_t& value, int32_t lo, int32_t hi) {
+    if (value >= lo && value <= hi) return;
+    const int32_t to = value < lo ? lo : hi;
+    note(std::string(name) + " " + str(value) + " is outside " + str(lo) + ".." + str(hi),
+         "set to " + str(to));
+    value = to;
   };
-  if (std::string why = range("goLevel", save.goLevel); !why.empty()) return why;
-  return range("nowLevel", save.nowLevel);
+  clamp("goLevel", save.goLevel, 0, chapters);
+  clamp("nowLevel", save.nowLevel, 0, chapters > 0 ? chapters - 1 : 0);
+  if (save.blood < 1) {
+    const int64_t skillPlusTwo = static_cast<int64_t>((*save.Ren)[1].baseSkill) + 2;
+    const auto to =
+        static_cast<int32_t>(std::min<int64_t>(skillPlusTwo, std::numeric_limits<int32_t>::max()));
+    note("blood " + str(save.blood) + " is below 1",
+         "set to " + str(to) + ", hero 2's skill level + 2");
+    save.blood = to;
+  }
+  if (save.InfiniteMaxLevel < 0) {
+    note("InfiniteMaxLevel " + str(save.InfiniteMaxLevel) + " is below 0", "set to 0");
+    save.InfiniteMaxLevel = 0;
+  }
+  return out;
 }
+
+std::string SystemSaveMain::CheckInvariants(const SaveData& save) {
+  SaveData copy = save;
+  const std::vector<SaveRepair> repairs = Repair(copy);
+  return repairs.empty() ? std::string() : repairs.front().problem;
+}
+
+namespace {
+
+// Writes `text` (a good save) as the backup. An old backup that is not a good save is moved
+// aside first, and one that cannot be read is not written over: IoError then.
+void KeepAsBackup(const std::string& text) {
+  const fs::path path = SystemSaveMain::BackupPath();
+  const Reading old = Read(path);
+  if (old.unreadable)
+    throw vt::IoError("the old backup cannot be read (" + old.why + "), so it is kept");
+  if (old.regular && !old.good()) MoveAside(path);
+  vt::files::WriteTextAtomic(path, text);
+}
+
+// One warning line per repair of the file at `path`.
+void LogRepairs(const fs::path& path, const std::vector<SaveRepair>& repairs) {
+  for (const SaveRepair& r : repairs)
+    EngineLog().Warning("Save file " + path.string() + ": " + r.problem + "; " + r.fix);
+}
+
+}  // namespace
 
 void SystemSaveMain::LoadGameDate() {
   const fs::path path = SavePath();
+  const fs::path backupPath = BackupPath();
   Reading main = Read(path);
-  if (!main.present) {
-    mySave = NewPlayer();
-    SaveGameDate();
+
+  if (main.unreadable) {
+    // Not a bad file: the system will not let it be read now. Keep it as it is and play on, but
+    // never write over it.
+    unreadablePath_ = path.string();
+    const bool had = mySave != nullptr;
+    if (!had) mySave = NewPlayer();
+    EngineLog().Error("Save file " + path.string() + " cannot be read (" + Printable(main.why) +
+                      "); it is left as it is and will not be overwritten: play goes on with " +
+                      (had ? "the record already loaded" : "a new-player record") +
+                      ", and saving is refused until the file can be loaded");
     return;
   }
-  if (main.save) {
+  unreadablePath_.clear();
+
+  if (!main.present) {
+    Reading backup = Read(backupPath);
+    if (!backup.save) {
+      if (backup.present)
+        EngineLog().Warning("Save file " + path.string() + " is missing and its backup " +
+                            backupPath.string() + " does not load (" + Printable(backup.why) +
+                            "); starting a new player");
+      mySave = NewPlayer();
+      SaveGameDate();
+      return;
+    }
+    // The save file went missing after a good backup was made: continue from the backup.
+    LogRepairs(backupPath, backup.repairs);
+    mySave = std::move(backup.save);
+    std::string line = "Save file " + path.string() + " is missing; loaded the backup " +
+                       backupPath.string() + " instead";
+    try {
+      vt::files::WriteTextAtomic(path, ToFileText(*mySave));
+      line += " and wrote it back as the save file";
+    } catch (const std::exception& e) {
+      line += ", kept in memory only: writing the save file failed (" + Printable(e.what()) + ")";
+    }
+    EngineLog().Error(line);
+    return;
+  }
+
+  if (main.good()) {
     mySave = std::move(main.save);
     return;
   }
 
-  // The file is there but is not a good save: keep its bytes, continue from the backup or afresh.
+  if (main.save) {
+    // A record with values out of range: keep its progress, repaired; keep its bytes aside.
+    LogRepairs(path, main.repairs);
+    mySave = std::move(main.save);
+    std::string line = "Save file " + path.string() + " had " +
+                       std::to_string(main.repairs.size()) +
+                       (main.repairs.size() == 1 ? " value" : " values") + " out of range";
+    try {
+      const fs::path bad = MoveAside(path);
+      line += "; kept the original as " + bad.string();
+      try {
+        vt::files::WriteTextAtomic(path, ToFileText(*mySave));
+        line += " and wrote the repaired record as the save file";
+      } catch (const std::exception& e) {
+        line += "; the repaired record is kept in memory only: writing the save file failed (" +
+                Printable(e.what()) + ")";
+      }
+    } catch (const std::exception& e) {
+      line += "; could not keep the original aside (" + Printable(e.what()) +
+              "), so the file is left untouched and the repaired record kept in memory only";
+    }
+    EngineLog().Warning(line);
+    return;
+  }
+
+  // The file is there but is not a record: keep its bytes, continue from the backup or afresh.
   std::string line =
       "Save file " + path.string() + " could not be loaded (" + Printable(main.why) + ")";
   bool moved = false;
@@ -252,10 +403,10 @@ void SystemSaveMain::LoadGameDate() {
     line += "; could not move it aside (" + Printable(e.what()) + "), so it is left untouched";
   }
 
-  const fs::path backupPath = BackupPath();
   Reading backup = Read(backupPath);
   const bool fromBackup = backup.save != nullptr;
   if (fromBackup) {
+    LogRepairs(backupPath, backup.repairs);
     mySave = std::move(backup.save);
     line += "; loaded the backup " + backupPath.string() + " instead";
   } else {
@@ -289,11 +440,23 @@ void SystemSaveMain::SaveGameDate() {
   vt::files::CreateFolders(vt::Engine::Get().dataFolder());
 
   Reading previous = Read(path);
-  if (previous.save) {
+  if (!unreadablePath_.empty() && unreadablePath_ == path.string()) {
+    // The file could not be read at the last load: what it holds was never loaded, so writing
+    // over it could lose the player's progress. Once it is gone, saving is safe again.
+    if (previous.present)
+      throw vt::IoError("Save file " + path.string() +
+                        " could not be read when the game loaded it, so it is not overwritten; "
+                        "the save is refused until the file can be loaded");
+    unreadablePath_.clear();
+  }
+  if (previous.unreadable)
+    throw vt::IoError("Save file " + path.string() + " cannot be read (" + previous.why +
+                      "), so it is not overwritten; the save is refused");
+  if (previous.good()) {
     // A good previous file becomes the backup. Failing that, the save goes on: the old backup is
-    // untouched (and good), just older.
+    // untouched, just older.
     try {
-      vt::files::WriteTextAtomic(BackupPath(), previous.text);
+      KeepAsBackup(previous.text);
     } catch (const std::exception& e) {
       EngineLog().Warning("Save file backup " + BackupPath().string() + " could not be written (" +
                           Printable(e.what()) + "); saving without renewing it");
@@ -302,8 +465,8 @@ void SystemSaveMain::SaveGameDate() {
     // Never overwrite a file that is not a good save: move it aside first (IoError if impossible).
     const fs::path bad = MoveAside(path);
     EngineLog().Warning("Save file " + path.string() + " was not a good save (" +
-                        Printable(previous.why) + "); moved it to " + bad.string() +
-                        " before saving");
+                        Printable(previous.save ? previous.repairs.front().problem : previous.why) +
+                        "); moved it to " + bad.string() + " before saving");
   }
   // Anything else at the path (a folder, ...) makes the rename fail: IoError, nothing changed.
   vt::files::WriteTextAtomic(path, text);

@@ -13,10 +13,32 @@
 //     crash leaves the old file or the new one, whole;
 //   - before the file is replaced, the previous file is kept beside it as "VespertopSave.txt.bak",
 //     but only when it is itself a good save, so the backup is always a good file;
-//   - a file that exists but cannot be read, parsed, or breaks the record's invariants is never
-//     overwritten: LoadGameDate moves it aside ("VespertopSave.txt.bad-1", "-2", ...), continues
-//     with the backup if that is good (else the new-player record), writes that as the save file,
-//     and says so in one error line of the engine log. Play goes on.
+//   - a missing file beside a good backup (a crash between moving a bad file aside and writing
+//     its replacement, a full disk) loads the backup and writes it back as the save file;
+//   - a file that exists but cannot be read for a reason of the system (no permission, an I/O
+//     error) is not a bad file: it is left where it is, the log says so, play goes on with the
+//     record already in memory (else a new player), and every save is refused with an error
+//     while the file is there and has not been loaded, so it is never overwritten.
+//
+// Repair, not recovery, for a file that reads as a record. A file whose text is JSON of the
+// record's shape (an object; every field it has of the right type) keeps every field it has;
+// a value outside what the game can play is brought to the nearest sound one, one log line per
+// repair:
+//   - Ren absent: five new-player hero records; fewer than five: new-player records added for
+//     the missing heroes; more than five: the extra ones dropped;
+//   - a hero's basePower or baseSkill below 1: 1;
+//   - goVolume and goChapter naming no chapter of the campaign: the first chapter (0, 0);
+//   - goLevel outside 0..number of chapters (9: all won; the menu then lists every chapter):
+//     the nearest end;
+//   - nowLevel outside 0..number of chapters - 1 (it names a chapter): the nearest end;
+//   - blood below 1: hero 2's skill level + 2, the value the upgrade panel keeps it at;
+//   - InfiniteMaxLevel below 0: 0.
+// The original bytes are kept aside ("VespertopSave.txt.bad-N") and the repaired record is
+// written as the save file. Only a text that is not such a record at all (not JSON, nested too
+// deep, not an object, a field of the wrong type) goes down the recovery path:
+//   - LoadGameDate moves it aside ("VespertopSave.txt.bad-1", "-2", ...), continues with the
+//     backup if that is good (else the new-player record), writes that as the save file, and
+//     says so in one error line of the engine log. Play goes on.
 // Write errors (vt::IoError) pass to the caller; the old file is then untouched.
 
 #include <cstdint>
@@ -77,6 +99,13 @@ struct SaveData {
   }
 };
 
+// One value of a record brought back into range: what was wrong ("goLevel 12 is outside 0..9")
+// and what was done ("set to 9").
+struct SaveRepair {
+  std::string problem;
+  std::string fix;
+};
+
 class SystemSaveMain : public vt::Component {
  public:
   // The current player record: null until the first load, then always a record. Each load puts
@@ -102,19 +131,30 @@ class SystemSaveMain : public vt::Component {
   static std::shared_ptr<SaveData> NewPlayer();
   // The exact file content for a record: byte-order mark + indented JSON.
   static std::string ToFileText(const SaveData& save);
-  // Parses a file's text (with or without the byte-order mark) into a new record that passes the
-  // invariants; nullptr with the reason in `why` otherwise.
-  static std::shared_ptr<SaveData> ParseFileText(std::string_view text, std::string& why);
-  // The first broken invariant of a record ("" if none): five hero records, levels at least 1,
-  // goVolume/goChapter naming a chapter of the campaign, goLevel and nowLevel within
-  // 0..number of chapters. Uses SystemGameData::Volume, or a freshly built campaign if absent.
+  // Parses a file's text (with or without the byte-order mark) into a new record, repaired to
+  // pass the invariants (what was repaired goes to `repairs`, when given); nullptr with the
+  // reason in `why` for a text that is not a record at all.
+  static std::shared_ptr<SaveData> ParseFileText(std::string_view text, std::string& why,
+                                                 std::vector<SaveRepair>* repairs = nullptr);
+  // Brings every value of the record that is out of range to the nearest sound one (the rule at
+  // the top of this file) and says what it changed, in field order. Uses SystemGameData::Volume,
+  // or a freshly built campaign if absent.
+  static std::vector<SaveRepair> Repair(SaveData& save);
+  // The first broken invariant of a record ("" if none), by the same rule as Repair.
   static std::string CheckInvariants(const SaveData& save);
+
+  // Forgets that the save file could not be read at the last load (a reset of class-level state).
+  static void ClearFileGuard() { unreadablePath_.clear(); }
 
   void Awake() override;
 
   static void Register(vt::TypeRegistry& registry);
 
  private:
+  // The save path that was there but could not be read at the last load ("" if none): saves to
+  // it are refused while something is at that path.
+  static std::string unreadablePath_;
+
   // The operations by name, for buttons and delayed calls.
   void OpLoadGameDate() { LoadGameDate(); }
   void OpSaveGameDate() { SaveGameDate(); }

@@ -28,6 +28,8 @@ std::string ReadFile(const fs::path& p) {
 }
 
 TEST(SaveKillTest, AKillDuringASaveNeverLeavesATruncatedFile) {
+  // Writing to a game that was just killed must fail with EPIPE, not end the test.
+  ::signal(SIGPIPE, SIG_IGN);
   const fs::path dir = fs::temp_directory_path() / ("vespertop-kill-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

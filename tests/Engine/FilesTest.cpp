@@ -1,6 +1,7 @@
 // Whole-file reads and writes, atomic replacement, and the persistent data folder.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -46,19 +47,37 @@ TEST_F(FilesTest, AnAtomicWriteReplacesTheWholeContent) {
 }
 
 TEST_F(FilesTest, AFailedWriteThrowsAndLeavesWhatWasThere) {
-  // A folder where the file should go; a folder where the temporary file should go; a folder
-  // that does not exist.
+  // A folder where the file should go; a folder that does not exist; a name with no room left
+  // for the temporary file's.
   files::CreateFolders(At("folder"));
   files::WriteTextAtomic(At("folder") / "inside", "kept");
+  const std::string longest(252, 'n');
   files::WriteTextAtomic(At("save.json"), "old");
-  files::CreateFolders(At("save.json.tmp"));
-  for (const char* target : {"folder", "save.json", "missing/save.json"}) {
+  ASSERT_EQ(::symlink("save.json", At(longest.c_str()).c_str()), 0);
+  for (const char* target : {"folder", "missing/save.json", longest.c_str()}) {
     SCOPED_TRACE(target);
     EXPECT_THROW(files::WriteTextAtomic(At(target), "new"), IoError);
   }
   EXPECT_EQ(files::ReadText(At("folder") / "inside"), "kept");
   EXPECT_EQ(files::ReadText(At("save.json")), "old");
-  EXPECT_TRUE(OnlyEntries({"folder", "save.json", "save.json.tmp"}));
+  EXPECT_TRUE(OnlyEntries({"folder", "save.json", longest.c_str()}));
+}
+
+// The temporary file is made new: a leftover link is removed, not written through, and a
+// folder in its place does not stop the write.
+TEST_F(FilesTest, ALeftoverTemporaryLinkOrFolderIsNotWrittenThrough) {
+  files::WriteTextAtomic(At("elsewhere"), "someone else's");
+  ASSERT_EQ(::symlink(At("elsewhere").c_str(), At("save.json.tmp").c_str()), 0);
+  files::WriteTextAtomic(At("save.json"), "one");
+  EXPECT_EQ(files::ReadText(At("elsewhere")), "someone else's");
+  EXPECT_EQ(files::ReadText(At("save.json")), "one");
+  EXPECT_TRUE(OnlyEntries({"elsewhere", "save.json"}));
+
+  files::CreateFolders(At("save.json.tmp") / "inside");
+  files::WriteTextAtomic(At("save.json"), "two");
+  files::WriteTextAtomic(At("save.json"), "three");
+  EXPECT_EQ(files::ReadText(At("save.json")), "three");
+  EXPECT_TRUE(OnlyEntries({"elsewhere", "save.json", "save.json.tmp"}));
 }
 
 TEST_F(FilesTest, ReadingWhatIsNotAFileThrowsNamingIt) {
@@ -83,8 +102,8 @@ TEST_F(FilesTest, LookTellsWhatIsAtAPath) {
     files::EntryKind kind;
     uintmax_t size;
   } cases[] = {
-      {"file", files::EntryKind::File, 5},     {"folder", files::EntryKind::Other, 0},
-      {"link", files::EntryKind::File, 5},     {"dangling", files::EntryKind::Missing, 0},
+      {"file", files::EntryKind::File, 5},       {"folder", files::EntryKind::Other, 0},
+      {"link", files::EntryKind::File, 5},       {"dangling", files::EntryKind::Missing, 0},
       {"nothing", files::EntryKind::Missing, 0}, {"file/below", files::EntryKind::Missing, 0},
   };
   for (const auto& c : cases) {

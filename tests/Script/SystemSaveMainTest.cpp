@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -286,16 +287,16 @@ TEST_F(SaveFile, BackupIsUsedWhenTheMainFileIsBad) {
 }
 
 TEST_F(SaveFile, BadBackupFallsBackToNewPlayer) {
-  WriteBytes(SystemSaveMain::BackupPath(), "{\"Ren\": []}");
+  WriteBytes(SystemSaveMain::BackupPath(), "{\"Ren\": 5}");
   WriteBytes(SavePath(), "");
   SystemSaveMain::LoadGameDate();
   ExpectNewPlayer(*SystemSaveMain::mySave);
   EXPECT_EQ(ReadBytes(SavePath()), kNewPlayerFile);
-  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), "{\"Ren\": []}");  // left as it was
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), "{\"Ren\": 5}");  // left as it was
   const auto errors = ErrorLines();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(Contains(errors[0], "new-player record")) << errors[0];
-  EXPECT_TRUE(Contains(errors[0], "Ren has 0 hero records")) << errors[0];  // why the backup failed
+  EXPECT_TRUE(Contains(errors[0], "wrong kind: Ren")) << errors[0];  // why the backup failed
 }
 
 // --- Recovery from a bad main file -------------------------------------------------------------
@@ -320,6 +321,12 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+std::string Repeat(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 std::vector<BadCase> BadCases() {
   const std::string good = GoodSave(10);
   return {
@@ -338,25 +345,16 @@ std::vector<BadCase> BadCases() {
       {"FractionalCoin", Replace(good, R"("coin":10)", R"("coin":1.5)"), "coin"},
       {"Int32OutOfRange", Replace(good, R"("blood":5)", R"("blood":2147483648)"), "blood"},
       {"FlagIsNumber", Replace(good, R"("Music_Key":false)", R"("Music_Key":0)"), "Music_Key"},
-      {"RenAbsent", Replace(good, R"("Ren":[)", R"("Ren":null,"x":[)"), "Ren is absent"},
-      {"RenMissing", R"({"goLevel":0})", "Ren is absent"},
-      {"FourRenRecords", Replace(good, R"(,{"useKey":false,"basePower":1,"baseSkill":1}])", "]"),
-       "Ren has 4 hero records"},
       {"RenElementNotObject", Replace(good, R"({"useKey":true,"basePower":3,"baseSkill":2})", "7"),
        "Ren"},
-      {"BasePowerZero", Replace(good, R"("basePower":3)", R"("basePower":0)"),
-       "Ren[0].basePower is 0"},
-      {"BaseSkillNegative",
-       Replace(good, R"("basePower":1,"baseSkill":3)", R"("basePower":1,"baseSkill":-2)"),
-       "Ren[1].baseSkill is -2"},
-      {"ChapterDoesNotExist", Replace(good, R"("goChapter":3)", R"("goChapter":9)"),
-       "name no chapter"},
-      {"VolumeWithoutChapters", Replace(good, R"("goVolume":0)", R"("goVolume":1)"),
-       "name no chapter"},
-      {"NegativeVolume", Replace(good, R"("goVolume":0)", R"("goVolume":-1)"), "name no chapter"},
-      {"GoLevelPastTheCampaign", GoodSave(10, 10), "goLevel 10 is outside 0..9"},
-      {"NowLevelNegative", Replace(good, R"("nowLevel":3)", R"("nowLevel":-1)"),
-       "nowLevel -1 is outside 0..9"},
+      {"RenIsNumber", Replace(good, R"("Ren":[)", R"("Ren":5,"x":[)"), "Ren"},
+      {"LevelIsText", Replace(good, R"("basePower":3)", R"("basePower":"3")"), "basePower"},
+      {"DeeplyNested", std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
+      {"DeeplyNestedField", Replace(good, R"("coin":10)", "\"coin\":" + std::string(100000, '[')),
+       "nested deeper"},
+      {"HugeArrayInAField",
+       Replace(good, R"("coin":10)", "\"coin\":[" + Repeat("\"long text\",", 4999) + "1]"),
+       "got an array of 5000 elements"},
   };
 }
 
@@ -382,6 +380,7 @@ TEST_P(Recovery, BadFileIsMovedAsideAndPlayGoesOn) {
   EXPECT_TRUE(Contains(line, "loaded the new-player record instead")) << line;
   EXPECT_TRUE(Contains(line, "wrote it as the save file")) << line;
   for (unsigned char ch : line) EXPECT_TRUE(ch >= 0x20) << "control byte in the log line";
+  EXPECT_LT(line.size(), 2000u) << "the log line quotes the file at length";
 
   // The recovered game saves normally afterwards.
   SystemSaveMain::mySave->coin = 3;
@@ -395,6 +394,283 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, Recovery, ::testing::ValuesIn(BadCases()),
                            return std::string(info.param.name);
                          });
 
+// --- Repair of a record with values out of range ----------------------------------------------
+
+struct RepairCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> problems;            // the log's repair lines, in order
+  std::function<void(const SaveData&)> expect;  // the repaired record
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+vt::Json HeroesJson(const SaveData& s) {
+  return vt::RecordToJson(s)["Ren"];
+}
+
+const char* kHero = R"({"useKey":false,"basePower":1,"baseSkill":1})";
+
+std::vector<RepairCase> RepairCases() {
+  // GoodSave: goLevel 4, nowLevel 3, chapter (0, 3), coin 10, blood 5, InfiniteMaxLevel 12,
+  // heroes 1 and 2 unlocked with power 3 / skill 2 and power 1 / skill 3.
+  const std::string good = GoodSave(10);
+  const std::string heroes345 = std::string(",") + kHero + "," + kHero + "," + kHero;
+  const std::string twoHeroes = R"([{"useKey":true,"basePower":3,"baseSkill":2},)"
+                                R"({"useKey":true,"basePower":1,"baseSkill":3}])";
+  return {
+      {"GoLevelPastTheCampaign",
+       GoodSave(10, 12),
+       {"goLevel 12 is outside 0..9"},
+       [](const SaveData& s) { EXPECT_EQ(s.goLevel, 9); }},
+      {"GoLevelFarPast",
+       GoodSave(10, 2147483647),
+       {"goLevel 2147483647 is outside 0..9"},
+       [](const SaveData& s) { EXPECT_EQ(s.goLevel, 9); }},
+      {"GoLevelNegative",
+       GoodSave(10, -3),
+       {"goLevel -3 is outside 0..9"},
+       [](const SaveData& s) { EXPECT_EQ(s.goLevel, 0); }},
+      {"NowLevelPastTheLastChapter",
+       Replace(good, R"("nowLevel":3)", R"("nowLevel":9)"),
+       {"nowLevel 9 is outside 0..8"},
+       [](const SaveData& s) { EXPECT_EQ(s.nowLevel, 8); }},
+      {"NowLevelNegative",
+       Replace(good, R"("nowLevel":3)", R"("nowLevel":-1)"),
+       {"nowLevel -1 is outside 0..8"},
+       [](const SaveData& s) { EXPECT_EQ(s.nowLevel, 0); }},
+      {"HeroPowerZero",
+       Replace(good, R"("basePower":3)", R"("basePower":0)"),
+       {"Ren[0].basePower is 0, below 1"},
+       [](const SaveData& s) {
+         EXPECT_EQ(s.Ren->at(0).basePower, 1);
+         EXPECT_EQ(s.Ren->at(0).baseSkill, 2);
+         EXPECT_TRUE(s.Ren->at(0).useKey);
+       }},
+      {"HeroSkillNegative",
+       Replace(good, R"("basePower":1,"baseSkill":3)", R"("basePower":1,"baseSkill":-2147483648)"),
+       {"Ren[1].baseSkill is -2147483648, below 1"},
+       [](const SaveData& s) { EXPECT_EQ(s.Ren->at(1).baseSkill, 1); }},
+      {"ChapterDoesNotExist",
+       Replace(good, R"("goChapter":3)", R"("goChapter":9)"),
+       {"goVolume 0 and goChapter 9 name no chapter"},
+       [](const SaveData& s) {
+         EXPECT_EQ(s.goVolume, 0);
+         EXPECT_EQ(s.goChapter, 0);
+         EXPECT_EQ(s.nowLevel, 3);
+       }},
+      {"VolumeWithoutChapters",
+       Replace(good, R"("goVolume":0)", R"("goVolume":1)"),
+       {"goVolume 1 and goChapter 3 name no chapter"},
+       [](const SaveData& s) {
+         EXPECT_EQ(s.goVolume, 0);
+         EXPECT_EQ(s.goChapter, 0);
+       }},
+      {"NegativeVolume",
+       Replace(good, R"("goVolume":0)", R"("goVolume":-1)"),
+       {"goVolume -1 and goChapter 3 name no chapter"},
+       [](const SaveData& s) { EXPECT_EQ(s.goVolume, 0); }},
+      {"RenNull",
+       Replace(good, R"("Ren":[)", R"("Ren":null,"x":[)"),
+       {"Ren is absent"},
+       [](const SaveData& s) {
+         EXPECT_EQ(HeroesJson(s), HeroesJson(*SystemSaveMain::NewPlayer()));
+       }},
+      {"RenMissing",
+       good.substr(0, good.find(R"(,"Ren")")) + "}",
+       {"Ren is absent"},
+       [](const SaveData& s) {
+         ASSERT_EQ(s.Ren->size(), 5u);
+         for (const RenData& r : *s.Ren) EXPECT_EQ(r.basePower, 1);
+       }},
+      {"RenShort",
+       Replace(good, twoHeroes.substr(0, twoHeroes.size() - 1) + heroes345 + "]", twoHeroes),
+       {"Ren has 2 hero records, not 5"},
+       [](const SaveData& s) {
+         ASSERT_EQ(s.Ren->size(), 5u);
+         EXPECT_EQ(s.Ren->at(0).basePower, 3);  // the heroes that were there are kept
+         EXPECT_EQ(s.Ren->at(1).baseSkill, 3);
+         EXPECT_TRUE(s.Ren->at(1).useKey);
+         EXPECT_FALSE(s.Ren->at(2).useKey);  // the others are a new player's
+         EXPECT_EQ(s.Ren->at(4).baseSkill, 1);
+       }},
+      {"RenEmpty",
+       Replace(good, twoHeroes.substr(0, twoHeroes.size() - 1) + heroes345 + "]", "[]"),
+       {"Ren has 0 hero records, not 5"},
+       [](const SaveData& s) {
+         EXPECT_EQ(HeroesJson(s), HeroesJson(*SystemSaveMain::NewPlayer()));
+       }},
+      {"RenLong",
+       Replace(good, heroes345 + "]", heroes345 + "," + kHero + "," + kHero + "]"),
+       {"Ren has 7 hero records, not 5"},
+       [](const SaveData& s) {
+         ASSERT_EQ(s.Ren->size(), 5u);
+         EXPECT_EQ(s.Ren->at(0).basePower, 3);
+       }},
+      {"BloodMostNegative",
+       Replace(good, R"("blood":5)", R"("blood":-2147483648)"),
+       {"blood -2147483648 is below 1"},
+       [](const SaveData& s) { EXPECT_EQ(s.blood, 5); }},  // hero 2's skill 3 + 2
+      {"BloodZero",
+       Replace(good, R"("blood":5)", R"("blood":0)"),
+       {"blood 0 is below 1"},
+       [](const SaveData& s) { EXPECT_EQ(s.blood, 5); }},
+      {"InfiniteMaxLevelNegative",
+       Replace(good, R"("InfiniteMaxLevel":12)", R"("InfiniteMaxLevel":-2147483648)"),
+       {"InfiniteMaxLevel -2147483648 is below 0"},
+       [](const SaveData& s) { EXPECT_EQ(s.InfiniteMaxLevel, 0); }},
+      // Several at once: each is repaired and logged; blood follows hero 2's repaired skill.
+      {"SeveralAtOnce",
+       Replace(Replace(GoodSave(10, 50), R"("basePower":1,"baseSkill":3)",
+                       R"("basePower":0,"baseSkill":0)"),
+               R"("blood":5)", R"("blood":-7)"),
+       {"Ren[1].basePower is 0", "Ren[1].baseSkill is 0", "goLevel 50 is outside 0..9",
+        "blood -7 is below 1"},
+       [](const SaveData& s) {
+         EXPECT_EQ(s.goLevel, 9);
+         EXPECT_EQ(s.Ren->at(1).basePower, 1);
+         EXPECT_EQ(s.blood, 3);
+       }},
+  };
+}
+
+class Repairs : public GameDataFixture, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(Repairs, ValueOutOfRangeIsRepairedAndTheProgressKept) {
+  const RepairCase& c = GetParam();
+  WriteBytes(SavePath(), c.bytes);
+  ASSERT_NO_THROW(engine().world().CreateNode("Save")->AddComponent<SystemSaveMain>());
+  ASSERT_NE(SystemSaveMain::mySave, nullptr);
+  const SaveData& s = *SystemSaveMain::mySave;
+  EXPECT_EQ(s.coin, 10u);  // the progress stays
+  EXPECT_FALSE(s.Music_Key);
+  EXPECT_EQ(s.Ren->size(), 5u);
+  c.expect(s);
+  EXPECT_EQ(SystemSaveMain::CheckInvariants(s), "");
+
+  // One warning per repair, then where the original went; no error: nothing was lost.
+  const fs::path moved = SavePath().string() + ".bad-1";
+  std::vector<std::string> warnings;
+  for (const auto& e : engine().log().entries())
+    if (e.level == vt::LogLevel::Warning) warnings.push_back(e.text);
+  EXPECT_TRUE(ErrorLines().empty());
+  ASSERT_EQ(warnings.size(), c.problems.size() + 1);
+  for (size_t i = 0; i < c.problems.size(); ++i) {
+    EXPECT_TRUE(Contains(warnings[i], "Save file " + SavePath().string() + ": " + c.problems[i]))
+        << warnings[i];
+    EXPECT_TRUE(Contains(warnings[i], "; set to") || Contains(warnings[i], "; rebuilt") ||
+                Contains(warnings[i], "; added") || Contains(warnings[i], "; dropped"))
+        << "the line says what was done: " << warnings[i];
+  }
+  EXPECT_TRUE(Contains(warnings.back(), "kept the original as " + moved.string()))
+      << warnings.back();
+
+  // The original bytes are kept aside; the save file is the repaired record and loads as it is.
+  EXPECT_EQ(ReadBytes(moved), c.bytes);
+  EXPECT_EQ(ReadBytes(SavePath()), SystemSaveMain::ToFileText(s));
+  const SaveData repaired = s;
+  SystemSaveMain::LoadGameDate();
+  EXPECT_EQ(vt::RecordToJson(*SystemSaveMain::mySave), vt::RecordToJson(repaired));
+  EXPECT_FALSE(fs::exists(SavePath().string() + ".bad-2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, Repairs, ::testing::ValuesIn(RepairCases()),
+                         [](const ::testing::TestParamInfo<RepairCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The edges of every range are sound values: nothing is repaired and nothing moved.
+TEST_F(SaveFile, ValuesAtTheEdgesOfTheirRangesAreKept) {
+  std::string text = GoodSave(10, 9);  // all nine chapters won: the menu lists them all
+  text = Replace(text, R"("nowLevel":3)", R"("nowLevel":8)");
+  text = Replace(text, R"("goChapter":3)", R"("goChapter":8)");
+  text = Replace(text, R"("blood":5)", R"("blood":1)");
+  text = Replace(text, R"("InfiniteMaxLevel":12)", R"("InfiniteMaxLevel":2147483647)");
+  text = Replace(text, R"("basePower":3,"baseSkill":2)", R"("basePower":2147483647,"baseSkill":1)");
+  WriteBytes(SavePath(), text);
+  SystemSaveMain::LoadGameDate();
+  const SaveData& s = *SystemSaveMain::mySave;
+  EXPECT_EQ(s.goLevel, 9);
+  EXPECT_EQ(s.nowLevel, 8);
+  EXPECT_EQ(s.goChapter, 8);
+  EXPECT_EQ(s.blood, 1);
+  EXPECT_EQ(s.InfiniteMaxLevel, 2147483647);
+  EXPECT_EQ(s.Ren->at(0).basePower, 2147483647);
+  EXPECT_TRUE(engine().log().entries().empty());
+  EXPECT_EQ(ReadBytes(SavePath()), text);
+  EXPECT_FALSE(fs::exists(SavePath().string() + ".bad-1"));
+}
+
+// A backup with values out of range is repaired too when it is the one that loads.
+TEST_F(SaveFile, BackupIsRepairedWhenItLoads) {
+  WriteBytes(SystemSaveMain::BackupPath(), GoodSave(654, 40));
+  WriteBytes(SavePath(), "garbage");
+  SystemSaveMain::LoadGameDate();
+  EXPECT_EQ(SystemSaveMain::mySave->coin, 654u);
+  EXPECT_EQ(SystemSaveMain::mySave->goLevel, 9);
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), GoodSave(654, 40));  // left as it was
+  EXPECT_EQ(ReadBytes(SavePath()), SystemSaveMain::ToFileText(*SystemSaveMain::mySave));
+}
+
+// The save file gone beside a good backup (a crash between moving a bad file aside and writing
+// its replacement, a full disk): the backup loads, and the next save does not overwrite it with
+// a new player.
+TEST_F(SaveFile, MissingMainFileLoadsTheBackup) {
+  WriteBytes(SystemSaveMain::BackupPath(), kBom + GoodSave(777));
+  SystemSaveMain::LoadGameDate();
+  EXPECT_EQ(SystemSaveMain::mySave->coin, 777u);
+  EXPECT_EQ(SystemSaveMain::mySave->goLevel, 4);
+  EXPECT_EQ(ReadBytes(SavePath()), SystemSaveMain::ToFileText(*SystemSaveMain::mySave));
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), kBom + GoodSave(777));
+  const auto errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Contains(errors[0], "is missing; loaded the backup")) << errors[0];
+
+  // A backup that does not load is left alone, and a new player starts beside it.
+  fs::remove(SavePath());
+  WriteBytes(SystemSaveMain::BackupPath(), "torn");
+  SystemSaveMain::LoadGameDate();
+  ExpectNewPlayer(*SystemSaveMain::mySave);
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), "torn");
+  // Once there is a good save to keep, the bad backup is moved aside, not overwritten.
+  SystemSaveMain::SaveGameDate();
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), kNewPlayerFile);
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath().string() + ".bad-1"), "torn");
+}
+
+// A save file the system will not let the game read (an I/O error here: a link to a file whose
+// reading fails) is not a bad file: it stays where it is, play goes on, and no save writes over
+// it while it is there.
+TEST_F(SaveFile, UnreadableFileIsLeftAloneAndNeverOverwritten) {
+  WriteBytes(SystemSaveMain::BackupPath(), GoodSave(111));
+  fs::create_symlink("/proc/self/mem", SavePath());
+  ASSERT_NO_THROW(SystemSaveMain::LoadGameDate());
+  ExpectNewPlayer(*SystemSaveMain::mySave);  // not rolled back to the older backup
+  EXPECT_TRUE(fs::is_symlink(SavePath()));
+  EXPECT_FALSE(fs::exists(SavePath().string() + ".bad-1"));
+  auto errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Contains(errors[0], "cannot be read")) << errors[0];
+  EXPECT_TRUE(Contains(errors[0], "will not be overwritten")) << errors[0];
+
+  SystemSaveMain::mySave->coin = 5;
+  EXPECT_THROW(SystemSaveMain::SaveGameDate(), vt::IoError);
+  EXPECT_TRUE(fs::is_symlink(SavePath()));
+  EXPECT_EQ(ReadBytes(SystemSaveMain::BackupPath()), GoodSave(111));
+
+  // A reload while it is still unreadable keeps the record in memory.
+  SystemSaveMain::LoadGameDate();
+  EXPECT_EQ(SystemSaveMain::mySave->coin, 5u);
+  EXPECT_THROW(SystemSaveMain::SaveGameDate(), vt::IoError);
+
+  // Once the file is gone (the player removed it), saving works again.
+  fs::remove(SavePath());
+  EXPECT_NO_THROW(SystemSaveMain::SaveGameDate());
+  EXPECT_TRUE(Contains(ReadBytes(SavePath()), "\"coin\": 5,"));
+}
+
 // The invariants use the built campaign when there is one.
 TEST_F(SaveFile, ValidationUsesTheBuiltCampaignOrAFreshOne) {
   const auto save = SystemSaveMain::NewPlayer();
@@ -402,7 +678,7 @@ TEST_F(SaveFile, ValidationUsesTheBuiltCampaignOrAFreshOne) {
   EXPECT_FALSE(SystemGameData::Volume.has_value());  // a fresh table was consulted, not stored
   save->goChapter = 8;
   save->goLevel = 9;
-  save->nowLevel = 9;
+  save->nowLevel = 8;
   EXPECT_EQ(SystemSaveMain::CheckInvariants(*save), "");
   SystemGameData::LoadLevelDate();
   EXPECT_EQ(SystemSaveMain::CheckInvariants(*save), "");
@@ -488,17 +764,50 @@ TEST_F(SaveFile, StaleTemporaryFileIsIgnored) {
 }
 
 TEST_F(SaveFile, FailedWriteThrowsAndLeavesTheOldFile) {
-  SystemSaveMain::LoadGameDate();
+  // A file name of 252 bytes fits, one with ".tmp" after it does not: every write must fail.
+  SystemSaveMain::Save_Name = "/" + std::string(252, 's');
+  SystemSaveMain::mySave = SystemSaveMain::NewPlayer();
   SystemSaveMain::mySave->coin = 8;
-  SystemSaveMain::SaveGameDate();
-  const std::string before = ReadBytes(SavePath());
-  // A folder where the temporary file must go makes the write fail (chmod would not stop root).
-  fs::create_directories(SavePath().string() + ".tmp/x");
+  const std::string before = SystemSaveMain::ToFileText(*SystemSaveMain::mySave);
+  WriteBytes(SavePath(), before);
   SystemSaveMain::mySave->coin = 9;
   EXPECT_THROW(SystemSaveMain::SaveGameDate(), vt::IoError);
   EXPECT_EQ(ReadBytes(SavePath()), before);
   SystemSaveMain::LoadGameDate();
   EXPECT_EQ(SystemSaveMain::mySave->coin, 8u);
+}
+
+// A leftover temporary file is never written through: a link there is replaced, not followed,
+// and a folder there makes the save use another name instead of failing every time.
+TEST_F(SaveFile, LeftoverTemporaryLinkOrFolderDoesNotCatchTheSave) {
+  const fs::path tmp = SavePath().string() + ".tmp";
+  const fs::path victim = root_ / "victim.txt";
+  WriteBytes(victim, "not the game's");
+  SystemSaveMain::LoadGameDate();
+  fs::create_symlink(victim, tmp);
+  SystemSaveMain::mySave->coin = 41;
+  SystemSaveMain::SaveGameDate();
+  EXPECT_EQ(ReadBytes(victim), "not the game's");
+  EXPECT_FALSE(fs::is_symlink(SavePath()));
+  EXPECT_TRUE(Contains(ReadBytes(SavePath()), "\"coin\": 41,"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+
+  // A dangling link: nothing is created where it points.
+  fs::create_symlink(root_ / "made-by-the-game", tmp);
+  SystemSaveMain::SaveGameDate();
+  EXPECT_FALSE(fs::exists(root_ / "made-by-the-game"));
+
+  fs::create_directories(tmp / "inside");
+  for (uint64_t coin : {42u, 43u}) {
+    SystemSaveMain::mySave->coin = coin;
+    ASSERT_NO_THROW(SystemSaveMain::SaveGameDate());
+    SystemSaveMain::LoadGameDate();
+    EXPECT_EQ(SystemSaveMain::mySave->coin, coin);
+  }
+  EXPECT_TRUE(fs::is_directory(tmp / "inside"));
+  for (const auto& entry : fs::directory_iterator(data_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("VespertopSave.txt.tmp-"))
+        << entry.path() << " left behind";
 }
 
 TEST_F(SaveFile, FolderAtTheSavePathMakesSaveThrowAndStaysUntouched) {
