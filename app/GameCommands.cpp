@@ -76,8 +76,12 @@ void RegisterGameCommands(AutomationDriver& driver) {
   });
 
   driver.Register("log", [&engine](const vt::Json&) {
+    // Every line since the previous request that the log still holds, and how many it no longer
+    // held (more lines came in between than it keeps).
+    vt::Log::NewLines taken = engine.log().TakeNew();
     vt::Json reply = vt::Json::object();
-    reply["lines"] = engine.log().TakeNew();
+    reply["lines"] = std::move(taken.lines);
+    reply["dropped"] = taken.dropped;
     return reply;
   });
 

@@ -206,8 +206,21 @@ TEST_F(AutomationTest, LogReturnsOnlyNewLines) {
   AskOk(R"({"cmd":"log"})");
   engine_->log().Info("first");
   engine_->log().Error("second");
-  EXPECT_EQ(AskOk(R"({"cmd":"log"})")["lines"], vt::Json::parse(R"(["first","second"])"));
-  EXPECT_EQ(AskOk(R"({"cmd":"log"})")["lines"], vt::Json::array());
+  vt::Json reply = AskOk(R"({"cmd":"log"})");
+  EXPECT_EQ(reply["lines"], vt::Json::parse(R"(["first","second"])"));
+  EXPECT_EQ(reply["dropped"], 0);
+  reply = AskOk(R"({"cmd":"log"})");
+  EXPECT_EQ(reply["lines"], vt::Json::array());
+  EXPECT_EQ(reply["dropped"], 0);
+
+  // More lines between two requests than the log keeps: the newest come, the rest are counted.
+  const size_t kept = engine_->log().capacity();
+  for (size_t i = 0; i < kept + 10; ++i) engine_->log().Info("soak " + std::to_string(i));
+  reply = AskOk(R"({"cmd":"log"})");
+  EXPECT_EQ(reply["dropped"], 10);
+  ASSERT_EQ(reply["lines"].size(), kept);
+  EXPECT_EQ(reply["lines"][0], "soak 10");
+  EXPECT_EQ(reply["lines"].back(), "soak " + std::to_string(kept + 9));
 }
 
 // The real executable: every line gets exactly one reply, and quit or the end of input ends it
