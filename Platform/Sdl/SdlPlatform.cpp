@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "Engine/DrawList.h"
 #include "Engine/Input.h"
@@ -29,6 +31,30 @@ struct Hasher {
     Bytes(s.data(), s.size());
   }
 };
+
+// True when the machine has a graphics processor the GL drivers can use (a DRM render node).
+bool HasGpu() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+// True for a GL renderer that draws on the processor (Mesa's llvmpipe under a virtual X server):
+// it costs more time and memory than SDL's own software renderer for the same pictures.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+         n.find("Software") != n.npos;
+}
 
 }  // namespace
 
@@ -90,9 +116,21 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
     return nullptr;
   }
   SDL_SetWindowMinimumSize(p->window_, 90, 160);
-  p->renderer_ =
-      SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+  // A graphics processor draws with vsync; without one, SDL's software renderer straight into
+  // the window (not through a GL emulation) is the cheapest. SDL_RENDER_DRIVER still decides.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosen || HasGpu()) {
+    p->renderer_ =
+        SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (p->renderer_ && !chosen && IsSoftwareGl(p->renderer_)) {
+      SDL_DestroyRenderer(p->renderer_);
+      p->renderer_ = nullptr;
+    }
+  }
+  if (!p->renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!p->renderer_) {
     error = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
     return nullptr;
