@@ -87,7 +87,11 @@ void MainPlay::OnDestroy() {}
 
 void MainPlay::ShowLevelLabel() {
   if (levelLabelShown_ || !Story_Key || !myChapter) return;
-  // Filled by the stage engineer's HUD: the label reads volume-chapter:name, e.g. "1-3:N".
+  // The label reads volume-chapter:name, e.g. "1-3:N"; it waits for the HUD if need be.
+  if (!mainUI || !mainUI->levelTxt) return;
+  mainUI->levelTxt->text = std::to_string(VolumeID + 1) + "-" + std::to_string(ChapterID + 1) +
+                           ":" + myChapter->chapterName;
+  levelLabelShown_ = true;
 }
 
 void MainPlay::ReadeStart() {
@@ -101,6 +105,7 @@ void MainPlay::ReadeStart() {
   }
   SetTileBase();
   if (save) bloodNow = bloodMax = save->blood;
+  if (bloodShow) bloodShow->Blood();
   ShowLevelLabel();
   CreateRen();
   Schedule("CreateTile", moveTime + createStageTime + createEnemyTime);

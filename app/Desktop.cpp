@@ -14,6 +14,7 @@
 #include "app/GameCommands.h"
 #include "app/MenuCommands.h"
 #include "app/PlayCommands.h"
+#include "app/StageCommands.h"
 
 namespace vespertop {
 namespace {
@@ -107,6 +108,7 @@ int RunRenderedAutomation(const Options& options) {
   RegisterPlayCommands(driver);
   RegisterCombatCommands(driver);
   RegisterMenuCommands(driver);
+  RegisterStageCommands(driver);
   driver.Register("screenshot", [&platform](const vt::Json& req) {
     const std::string path = RequireString(req, "path");
     std::string err;

@@ -13,6 +13,7 @@
 #include "app/GameCommands.h"
 #include "app/MenuCommands.h"
 #include "app/PlayCommands.h"
+#include "app/StageCommands.h"
 #include "app/Options.h"
 #ifdef VESPERTOP_HAVE_SDL
 #include "app/Desktop.h"
@@ -33,6 +34,7 @@ int RunAutomation(const vespertop::Options& options) {
   vespertop::RegisterPlayCommands(driver);
   vespertop::RegisterCombatCommands(driver);
   vespertop::RegisterMenuCommands(driver);
+  vespertop::RegisterStageCommands(driver);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }
