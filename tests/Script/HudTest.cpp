@@ -243,6 +243,23 @@ TEST_F(HudTest, HeroCountersHideAtZeroAndShowTheirNumbers) {
   EXPECT_FALSE(icon->activeSelf());
 }
 
+TEST_F(HudTest, EveryHeroFigureCarriesItsCounters) {
+  OpenPlay("Infinite5");
+  Step(0.5);
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_TRUE(play()->RenGroup[i]) << i;
+    auto* counters = play()->RenGroup[i]->GetComponent<RenPowText>();
+    ASSERT_NE(counters, nullptr) << i;
+    ASSERT_TRUE(counters->txt && counters->Ico && counters->Skilltxt) << i;
+    EXPECT_FALSE(counters->txt->node().activeInHierarchy()) << i;
+    EXPECT_FALSE(counters->Ico->activeInHierarchy()) << i;
+  }
+  auto* first = play()->RenGroup[0]->GetComponent<RenPowText>();
+  first->ShowText(4);
+  EXPECT_TRUE(first->txt->node().activeInHierarchy());
+  EXPECT_EQ(first->txt->text, "4");
+}
+
 TEST_F(HudTest, FloatingNumberDriftsAndGoes) {
   OpenPlay("Infinite5");
   vt::Node* anchor = engine().world().CreateNode("Anchor");
