@@ -17,15 +17,15 @@
 #include "Script/BloodShow.h"
 #include "Script/CombatRules.h"
 #include "Script/EnemyE.h"
+#include "Script/FX_KillTxt.h"
 #include "Script/MainEnemy.h"
 #include "Script/MainScene.h"
-#include "Script/RenPowText.h"
-#include "Script/FX_KillTxt.h"
 #include "Script/MainTile.h"
 #include "Script/MainTouch.h"
 #include "Script/MainUI.h"
 #include "Script/MiniItween.h"
 #include "Script/PicGroup.h"
+#include "Script/RenPowText.h"
 #include "Script/SystemGameData.h"
 #include "Script/SystemSaveMain.h"
 
@@ -318,7 +318,18 @@ void MainPlay::Landed(const char* operation) {
 bool MainPlay::boardBusy() const {
   for (const auto& [name, count] : boardPending_)
     if (count > 0) return true;
+  // Cells emptied and not yet refilled (the refill after a change of party is on its way).
+  for (const auto& column : TileDATA)
+    for (int32_t v : column)
+      if (v == 0) return true;
   return false;
+}
+
+std::vector<std::string> MainPlay::boardLinksPending() const {
+  std::vector<std::string> out;
+  for (const auto& [name, count] : boardPending_)
+    for (int i = 0; i < count; ++i) out.push_back(name);
+  return out;
 }
 
 // ---- Matching and clearing ----
@@ -864,9 +875,9 @@ void MainPlay::CrteateFX(vt::Node* OBJ, float Z, const std::string& FXName) {
 }
 
 // A floating number: the effect's FX_KillTxt shows the text, drifts and removes it.
-void MainPlay::CrteateFXText(vt::Node* OBJ, const vt::Vector3& OffsetPos,
-                             const std::string& FXName, const vt::Color& col,
-                             const std::string& showTex, const vt::Vector3& moveToPos) {
+void MainPlay::CrteateFXText(vt::Node* OBJ, const vt::Vector3& OffsetPos, const std::string& FXName,
+                             const vt::Color& col, const std::string& showTex,
+                             const vt::Vector3& moveToPos) {
   if (!OBJ) return;
   const vt::Prefab* fx = engine().resources().Load("FX/" + FXName);
   if (!fx) return;
@@ -879,7 +890,9 @@ void MainPlay::CrteateFXText(vt::Node* OBJ, const vt::Vector3& OffsetPos,
   }
 }
 
-void MainPlay::ShowEnemyAllBlood() { Invoke("showenemyallblood", 0.1f); }
+void MainPlay::ShowEnemyAllBlood() {
+  Invoke("showenemyallblood", 0.1f);
+}
 
 void MainPlay::showenemyallblood() {
   if (mainUI) mainUI->ShowEnemyBlood();

@@ -175,8 +175,10 @@ class MainPlay : public vt::Component {
   void showenemyallblood();
 
   // True while a link of the board's chain (opening, refill, drop, scan, clearing, compaction)
-  // is scheduled and has not run yet: the board is still resolving.
+  // is scheduled and has not run yet, or a cell is empty: the board is still resolving.
   bool boardBusy() const;
+  // The board links on their way, by name.
+  std::vector<std::string> boardLinksPending() const;
 
   // --- For the state dump and tests ---------------------------------------------------------
   const std::vector<int32_t>& colourPoolA() const { return N_A; }

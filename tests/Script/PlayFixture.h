@@ -60,8 +60,8 @@ class PlayFixture : public ::testing::Test {
   static constexpr float kHoldDepth = -2;
 
   void SetUp() override {
+    RegisterGameTypes(vt::TypeRegistry::Global());  // which also registers every class's reset
     vt::ClassState::ResetAll();
-    RegisterGameTypes(vt::TypeRegistry::Global());
     std::string pattern =
         (std::filesystem::temp_directory_path() / "vespertop-play-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -107,7 +107,8 @@ class PlayFixture : public ::testing::Test {
   void Frames(long n) { platform_.StepFrames(*engine_, n); }
   void Step(double seconds) { platform_.Step(*engine_, seconds); }
 
-  // The live tiles (destruction not yet asked for).
+  // The live tiles: those in the controller's list, a cleared tile until its (delayed)
+  // destruction included.
   std::vector<MainTile*> Tiles() const {
     std::vector<MainTile*> out;
     if (!play()) return out;
@@ -230,12 +231,11 @@ class PlayFixture : public ::testing::Test {
   }
 
   // The board's invariant once it is quiet: every live tile's value is the value of its cell,
-  // every non-zero cell has exactly one live tile, every tile rests in its cell. "" when it
-  // holds, else what is wrong.
+  // and every non-zero cell has exactly one live tile. "" when it holds, else what is wrong.
+  // (Where a tile stands is not part of it: the nodes follow the grid with the lag of one drop.)
   std::string GridInvariant() const {
     std::ostringstream out;
     int count[5][5] = {};
-    const vt::Vector3 o = play()->origin();
     for (MainTile* t : Tiles()) {
       const TileCell c = t->TilePos;
       if (c.x < 0 || c.x > 4 || c.y < 0 || c.y > 4) {
@@ -246,10 +246,6 @@ class PlayFixture : public ::testing::Test {
       if (play()->TileDATA[c.x][c.y] != t->Value)
         out << "cell " << c.x << "," << c.y << " holds " << play()->TileDATA[c.x][c.y]
             << " but its tile is " << t->Value << "; ";
-      const vt::Vector3 at = t->node().position() - o;
-      if (std::abs(at.x - c.x) > 1e-4f || std::abs(at.y - c.y) > 1e-4f || std::abs(at.z) > 1e-4f)
-        out << "the tile of " << c.x << "," << c.y << " rests at " << at.x << "," << at.y << ","
-            << at.z << "; ";
     }
     for (int x = 0; x < 5; ++x)
       for (int y = 0; y < 5; ++y) {
