@@ -59,9 +59,24 @@ std::vector<Canvas*> UISystem::CanvasesInOrder() const {
   return out;
 }
 
+void UISystem::Track(VerticalLayoutGroup* group) {
+  for (const Ref<VerticalLayoutGroup>& g : groups_)
+    if (g.get() == group) return;
+  groups_.emplace_back(group);
+}
+
+void UISystem::Untrack(VerticalLayoutGroup* group) {
+  std::erase_if(
+      groups_, [group](const Ref<VerticalLayoutGroup>& g) { return !g.get() || g.get() == group; });
+}
+
 void UISystem::LayoutAll() {
-  for (VerticalLayoutGroup* g : engine_.world().FindAll<VerticalLayoutGroup>())
-    if (g->isActiveAndEnabled()) g->Layout();
+  if (groups_.empty()) return;
+  // In creation order, so a group inside another is laid out after it when made after it.
+  for (size_t i = 0; i < groups_.size(); ++i)
+    if (VerticalLayoutGroup* g = groups_[i].get();
+        g && !g->IsDestroyRequested() && g->isActiveAndEnabled())
+      g->Layout();
 }
 
 Button* UISystem::ButtonAt(const Vector2& pixel) const {

@@ -14,6 +14,7 @@
 #include "Engine/Button.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
+#include "Engine/VerticalLayoutGroup.h"
 
 namespace vt {
 
@@ -42,6 +43,11 @@ class UISystem {
   // The topmost shown, interactable button whose rectangle holds the pixel; nullptr if none.
   Button* ButtonAt(const Vector2& pixel) const;
 
+  // Layout groups tell the system they exist (Awake) and are gone (OnDestroy), so the frame
+  // loop lays out only those, without looking through the scene.
+  void Track(VerticalLayoutGroup* group);
+  void Untrack(VerticalLayoutGroup* group);
+
   // --- Frame steps, called by the engine ---------------------------------------------------
   void LayoutAll();
   // A press that starts over a shown, interactable button marks the pointer as over the UI; a
@@ -55,6 +61,7 @@ class UISystem {
  private:
   Engine& engine_;
   Ref<Button> pressed_;
+  std::vector<Ref<VerticalLayoutGroup>> groups_;
 };
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "Engine/VerticalLayoutGroup.h"
 
+#include "Engine/Engine.h"
 #include "Engine/Node.h"
 #include "Engine/RectTransform.h"
 #include "Engine/TypeRegistry.h"
@@ -20,6 +21,14 @@ void VerticalLayoutGroup::Layout() {
     rt->anchoredPosition.y = -top;
     top += rt->sizeDelta.y + spacing;
   }
+}
+
+void VerticalLayoutGroup::Awake() {
+  engine().ui().Track(this);
+}
+
+void VerticalLayoutGroup::OnDestroy() {
+  engine().ui().Untrack(this);
 }
 
 void VerticalLayoutGroup::Register(TypeRegistry& registry) {

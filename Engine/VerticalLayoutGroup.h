@@ -19,6 +19,9 @@ class VerticalLayoutGroup : public Component {
 
   void Layout();
 
+  void Awake() override;
+  void OnDestroy() override;
+
   static void Register(TypeRegistry& registry);
 };
 
