@@ -10,6 +10,7 @@
 #include "Engine/Image.h"
 #include "Engine/Node.h"
 #include "Engine/Text.h"
+#include "Script/LoadScenesGo.h"
 #include "Script/MiniItween.h"
 #include "Script/UI_Show_Chapter.h"
 #include "Script/UI_Show_Volume.h"
@@ -249,6 +250,21 @@ TEST_F(MainMenuTest, ProgressMarkerShowsFromItsChapterOn) {
     OpenMenu([&](SaveData& s) { s.goLevel = goLevel; });
     EXPECT_EQ(Find("Canvas/Pages/Campaign/Flags/Flag3")->activeSelf(), goLevel >= 3) << goLevel;
   }
+}
+
+TEST_F(MainMenuTest, DelayedSceneChangeWaitsItsTimeAndDoesNotSave) {
+  OpenMenu([](SaveData& s) { s.coin = 4; });
+  auto* go = menu()->node().AddComponent<LoadScenesGo>();
+  go->sceneName = "Infinite5";
+  go->goTime = 0.3f;
+  save().coin = 99;
+  go->loadScenes();
+  Step(0.25);
+  EXPECT_EQ(engine().scenes().current(), "Menu");
+  Step(0.1);
+  EXPECT_EQ(engine().scenes().current(), "Infinite5");
+  // The switch did not save: the new scene's save holder read the coins the file had.
+  EXPECT_EQ(save().coin, 4u);
 }
 
 TEST_F(MainMenuTest, SelfReadsEmptyOnceTheMenuIsGone) {
