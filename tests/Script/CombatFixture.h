@@ -20,6 +20,7 @@
 #include "Script/FX_KillTxt.h"
 #include "Script/MainEnemy.h"
 #include "Script/MainUI.h"
+#include "Script/PicGroup.h"
 #include "Script/PosGourp.h"
 #include "tests/Script/MoveBot.h"
 #include "tests/Script/PlayFixture.h"
@@ -124,6 +125,27 @@ class CombatFixture : public PlayFixture {
     for (const FloatText& f : FloatTexts())
       if (f.text == text) return true;
     return false;
+  }
+
+  // Root nodes of that name standing now (effects are placed at the root, named after their
+  // resource).
+  int CountRoots(const std::string& name) {
+    int n = 0;
+    for (const auto& root : engine().world().roots())
+      if (root->name == name && !root->IsDestroyRequested()) ++n;
+    return n;
+  }
+
+  // The picture a hero figure shows now.
+  std::string HeroPicture(int hero) {
+    vt::Node* figure = play()->RenGroup[static_cast<size_t>(hero)].get();
+    auto* r = figure ? figure->GetComponent<vt::MeshRenderer>() : nullptr;
+    return r ? r->material()->mainTexture() : "";
+  }
+  std::string HeroPictureOf(int hero, int pic) {
+    vt::Node* figure = play()->RenGroup[static_cast<size_t>(hero)].get();
+    auto* pics = figure ? figure->GetComponent<PicGroup>() : nullptr;
+    return pics ? pics->Pic.at(static_cast<size_t>(pic)) : "";
   }
 
   // The picture an enemy shows now.
