@@ -146,11 +146,11 @@ std::vector<VolumeData> SystemGameData::BuildCampaign() {
 }
 
 void SystemGameData::LoadPriceDate() {
-  RenData = BuildPriceTable();
+  if (!RenData) RenData = BuildPriceTable();
 }
 
 void SystemGameData::LoadLevelDate() {
-  Volume = BuildCampaign();
+  if (!Volume) Volume = BuildCampaign();
 }
 
 int SystemGameData::ChapterCount() {

@@ -11,10 +11,9 @@
 // array absent (std::nullopt, written as JSON null).
 //
 // Records are shared by reference: readers take `const ChapterData&` (or a pointer from
-// FindChapter) and never copy them. Such a reference stays valid until the table is rebuilt,
-// which happens only when another SystemGameData component is created (at a scene load); the
-// rebuilt table has equal content, so a reader simply looks the record up again after its own
-// start.
+// FindChapter) and never copy them. Such a reference stays valid for the whole process: the
+// tables are built once, by the first SystemGameData component, and every later one (each load
+// of the menu makes one) keeps them, since a rebuild would give equal content.
 
 #include <cstdint>
 #include <optional>
@@ -129,7 +128,8 @@ class SystemGameData : public vt::Component {
   // The campaign: volume 0 with nine chapters, volume 1 announced only.
   static Campaign Volume;
 
-  // Build a new table and store it, replacing any earlier one.
+  // Build the table and store it, unless it is built already: the first one is kept, so that
+  // pointers into it never dangle.
   static void LoadPriceDate();
   static void LoadLevelDate();
 

@@ -11,6 +11,7 @@
 #include "Engine/FieldCodec.h"
 #include "Engine/TypeRegistry.h"
 #include "GameDataFixture.h"
+#include "Script/GameTypes.h"
 #include "Script/SystemSaveMain.h"
 
 namespace {
@@ -290,15 +291,20 @@ TEST_F(GameData, CampaignMatchesTheTables) {
   }
 }
 
-// Building both tables a second time gives new tables equal to the first, field by field.
+// A second component keeps the tables the first one built (the very records), and building
+// them again gives equal tables, field by field.
 TEST_F(GameData, TablesBuiltTwiceAreEqual) {
   engine().world().CreateNode("A")->AddComponent<SystemGameData>();
   const std::string campaign1 = DumpCampaign(SystemGameData::Volume);
   const std::string prices1 =
       vt::FieldCodec<std::optional<std::vector<RenPrice>>>::Write(SystemGameData::RenData).dump();
   EXPECT_GT(campaign1.size(), 1000u);
+  const ChapterData* first = SystemGameData::FindChapter(0, 0);
+  const RenPrice* firstPrice = &SystemGameData::RenData->at(0);
 
   engine().world().CreateNode("B")->AddComponent<SystemGameData>();
+  EXPECT_EQ(SystemGameData::FindChapter(0, 0), first);
+  EXPECT_EQ(&SystemGameData::RenData->at(0), firstPrice);
   EXPECT_EQ(DumpCampaign(SystemGameData::Volume), campaign1);
   EXPECT_EQ(
       vt::FieldCodec<std::optional<std::vector<RenPrice>>>::Write(SystemGameData::RenData).dump(),
@@ -310,6 +316,23 @@ TEST_F(GameData, TablesBuiltTwiceAreEqual) {
   EXPECT_NE(&a[0], &b[0]);
   EXPECT_EQ(DumpCampaign(a), DumpCampaign(b));
   EXPECT_EQ(DumpCampaign(a), campaign1);
+}
+
+// A controller keeps a pointer to its chapter for a whole play; loading the menu again (which
+// creates another SystemGameData) must not free the records under it. Under AddressSanitizer a
+// freed record is a heap-use-after-free here.
+TEST_F(GameData, ChapterRecordOutlivesMenuReloads) {
+  RegisterGameTypes(vt::TypeRegistry::Global());
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("Menu"));
+  const ChapterData* chapter = SystemGameData::FindChapter(0, 8);
+  ASSERT_NE(chapter, nullptr);
+  const RenPrice* price = &SystemGameData::RenData->at(4);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(engine().scenes().LoadSceneNow("Menu"));
+  EXPECT_EQ(chapter->chapterName, "第九章、毒攻小队");
+  ASSERT_TRUE(chapter->section.has_value());
+  EXPECT_EQ(chapter->section->at(0).enemy->at(6).startRound, 1);
+  EXPECT_EQ(price->power_BasePrice, 20.0f);
+  EXPECT_EQ(SystemGameData::FindChapter(0, 8), chapter);
 }
 
 }  // namespace
