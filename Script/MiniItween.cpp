@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "Engine/ClassState.h"
 #include "Engine/Engine.h"
 #include "Engine/MeshFilter.h"
 #include "Engine/MeshRenderer.h"
@@ -72,6 +73,8 @@ void MiniItween::Register(vt::TypeRegistry& registry) {
   registry.Add<MiniItween>("MiniItween")
       .Field("myExtraData", &MiniItween::myExtraData)
       .Field("myEasingType", &MiniItween::myEasingType);
+  // No time-scale tween: the node, if any, belongs to an engine that is gone or going.
+  vt::ClassState::OnReset("MiniItween", [] { miniItween_TimeScaleItem = nullptr; });
 }
 
 void MiniItween::SetMyType(Type type) {

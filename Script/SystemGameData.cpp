@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "Engine/ClassState.h"
 #include "Engine/TypeRegistry.h"
 
 std::optional<std::vector<RenPrice>> SystemGameData::RenData;
@@ -184,4 +185,9 @@ void SystemGameData::Awake() {
 
 void SystemGameData::Register(vt::TypeRegistry& registry) {
   registry.Add<SystemGameData>("SystemGameData");
+  // Back to no tables, as when the program starts (tests and a fresh game in the same process).
+  vt::ClassState::OnReset("SystemGameData", [] {
+    RenData.reset();
+    Volume.reset();
+  });
 }

@@ -492,4 +492,9 @@ void SystemSaveMain::Register(vt::TypeRegistry& registry) {
       .Operation("LoadGameDate", &SystemSaveMain::OpLoadGameDate)
       .Operation("SaveGameDate", &SystemSaveMain::OpSaveGameDate)
       .Operation("DeleteGameDate", &SystemSaveMain::OpDeleteGameDate);
+  // No record loaded and the usual file name, as when the program starts.
+  vt::ClassState::OnReset("SystemSaveMain", [] {
+    mySave.reset();
+    Save_Name = "/VespertopSave.txt";
+  });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up for the engine tests: a null platform, and an engine whose content root (with
 // empty Resources/ and Scenes/ folders) and data folder are fresh temporary folders, removed
-// after each test. Time only moves when a test steps the virtual clock.
+// after each test, with class-level state reset before and after. Time only moves when a test
+// steps the virtual clock.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/ClassState.h"
 #include "Engine/Engine.h"
 #include "Engine/Files.h"
 #include "Engine/NullPlatform.h"
@@ -66,6 +68,7 @@ class EngineTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / NullPlatform::kFrameRate;
 
   EngineTest() {
+    ClassState::ResetAll();
     Journal().clear();
     files::CreateFolders(contentRoot() / "Resources");
     files::CreateFolders(contentRoot() / "Scenes");
@@ -78,6 +81,7 @@ class EngineTest : public ::testing::Test {
   }
   ~EngineTest() override {
     engine_.reset();
+    ClassState::ResetAll();
     Journal().clear();
   }
 

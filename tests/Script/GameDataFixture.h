@@ -1,7 +1,7 @@
 #pragma once
 // Test fixture for the game-data and save-file tests: a null platform, an engine whose data
-// folder is a fresh temporary folder per test, and the class-level state of SystemGameData and
-// SystemSaveMain reset before and after each test.
+// folder is a fresh temporary folder per test, and the class-level state of every class (the save
+// record, the built-in tables, ...) reset before and after each test.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/ClassState.h"
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
+#include "Engine/TypeRegistry.h"
+#include "Script/GameTypes.h"
 #include "Script/SystemGameData.h"
 #include "Script/SystemSaveMain.h"
 
@@ -50,11 +53,10 @@ class GameDataFixture : public ::testing::Test {
                                            vt::EngineConfig{VESPERTOP_CONTENT_DIR, dataFolder, 7});
   }
 
+  // Every class registers its class-level state's reset in its Register function.
   static void ResetClassState() {
-    SystemGameData::RenData.reset();
-    SystemGameData::Volume.reset();
-    SystemSaveMain::mySave.reset();
-    SystemSaveMain::Save_Name = "/VespertopSave.txt";
+    RegisterGameTypes(vt::TypeRegistry::Global());
+    vt::ClassState::ResetAll();
   }
 
   vt::Engine& engine() { return *engine_; }

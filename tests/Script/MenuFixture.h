@@ -41,7 +41,6 @@ class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetClassState();
-    RegisterGameTypes(vt::TypeRegistry::Global());
     std::string pattern =
         (std::filesystem::temp_directory_path() / "vespertop-menu-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -62,12 +61,10 @@ class MenuFixture : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
   }
 
+  // Every class registers its class-level state's reset in its Register function.
   static void ResetClassState() {
+    RegisterGameTypes(vt::TypeRegistry::Global());
     vt::ClassState::ResetAll();
-    SystemGameData::RenData.reset();
-    SystemGameData::Volume.reset();
-    SystemSaveMain::mySave.reset();
-    SystemSaveMain::Save_Name = "/VespertopSave.txt";
   }
 
   // Writes the save file: the new-player record, changed by `edit`.

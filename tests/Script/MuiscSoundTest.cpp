@@ -49,9 +49,8 @@ class MuiscSoundTest : public ::testing::Test {
   static constexpr int kClips = 22;  // more distinct effects than may sound at once
 
   void SetUp() override {
+    RegisterGameTypes(vt::TypeRegistry::Global());  // which also registers every class's reset
     vt::ClassState::ResetAll();
-    SystemSaveMain::mySave.reset();
-    RegisterGameTypes(vt::TypeRegistry::Global());
     std::string pattern =
         (std::filesystem::temp_directory_path() / "vespertop-sound-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -77,7 +76,6 @@ class MuiscSoundTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     vt::ClassState::ResetAll();
-    SystemSaveMain::mySave.reset();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up for the tween tests: an engine on the null platform (virtual clock, 60 frames a
-// second, random seed 7) with one target node at the origin.
+// second, random seed 7) with one target node at the origin, and every class's class-level state
+// reset before and after each test.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/ClassState.h"
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
+#include "Engine/TypeRegistry.h"
+#include "Script/GameTypes.h"
 #include "Script/MiniItween.h"
 
 namespace tween_test {
@@ -55,7 +59,16 @@ class TweenTest : public ::testing::Test {
   using Kind = MiniItween::Type;
 
   TweenTest() : engine(platform, vt::EngineConfig{".", ".", kSeed}) {
+    ResetClassState();
     node = engine.world().CreateNode("Target");
+  }
+  ~TweenTest() override { ResetClassState(); }
+
+  // Every class registers its class-level state's reset (the time-scale item among them) in its
+  // Register function.
+  static void ResetClassState() {
+    RegisterGameTypes(vt::TypeRegistry::Global());
+    vt::ClassState::ResetAll();
   }
 
   void Frames(long n = 1) { platform.StepFrames(engine, n); }
