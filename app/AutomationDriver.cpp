@@ -4,6 +4,8 @@
 #include <istream>
 #include <ostream>
 
+#include "Engine/JsonText.h"
+
 namespace vespertop {
 
 AutomationDriver::AutomationDriver(vt::Engine& engine, vt::NullPlatform& platform)
@@ -23,17 +25,23 @@ std::string ErrorReply(const std::string& message) {
 }  // namespace
 
 std::string AutomationDriver::HandleLine(std::string_view line) {
+  // The JSON reader would stop at a NUL byte and take what came before it for the request.
+  if (line.find('\0') != std::string_view::npos)
+    return ErrorReply("malformed request: the line holds a NUL byte");
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+    return ErrorReply("malformed request: the line is blank");
   vt::Json request;
   try {
-    request = vt::Json::parse(line);
-  } catch (const std::exception&) {
-    return ErrorReply("malformed request: not a JSON object");
+    request = vt::ParseJsonText(line);
+  } catch (const vt::JsonTextError& e) {
+    return ErrorReply(std::string("malformed request: not a JSON object (") + e.what() + ")");
   }
   if (!request.is_object()) return ErrorReply("malformed request: not a JSON object");
   auto cmd = request.find("cmd");
-  if (cmd == request.end() || !cmd->is_string()) return ErrorReply("malformed request: no \"cmd\" text");
+  if (cmd == request.end() || !cmd->is_string())
+    return ErrorReply("malformed request: no \"cmd\" text");
   auto it = handlers_.find(cmd->get<std::string>());
-  if (it == handlers_.end()) return ErrorReply("unknown command \"" + cmd->get<std::string>() + "\"");
+  if (it == handlers_.end()) return ErrorReply("unknown command " + vt::DescribeJson(*cmd));
   try {
     vt::Json data = it->second(request);
     vt::Json reply = vt::Json::object();
@@ -52,7 +60,6 @@ int AutomationDriver::Run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!quit_ && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank lines ask nothing
     out << HandleLine(line) << '\n';
     out.flush();
   }
@@ -61,19 +68,22 @@ int AutomationDriver::Run(std::istream& in, std::ostream& out) {
 
 double RequireNumber(const vt::Json& request, const char* key) {
   auto it = request.find(key);
-  if (it == request.end() || !it->is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
+  if (it == request.end() || !it->is_number())
+    throw CommandError(std::string("\"") + key + "\" must be a number");
   return it->get<double>();
 }
 
 std::string RequireString(const vt::Json& request, const char* key) {
   auto it = request.find(key);
-  if (it == request.end() || !it->is_string()) throw CommandError(std::string("\"") + key + "\" must be a text");
+  if (it == request.end() || !it->is_string())
+    throw CommandError(std::string("\"") + key + "\" must be a text");
   return it->get<std::string>();
 }
 
 const vt::Json& RequireObject(const vt::Json& request, const char* key) {
   auto it = request.find(key);
-  if (it == request.end() || !it->is_object()) throw CommandError(std::string("\"") + key + "\" must be an object");
+  if (it == request.end() || !it->is_object())
+    throw CommandError(std::string("\"") + key + "\" must be an object");
   return *it;
 }
 

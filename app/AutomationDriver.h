@@ -2,7 +2,8 @@
 // The automation driver: the real game on the null platform, driven by one JSON object per line
 // on standard input and answering each with exactly one JSON line on standard output:
 //   {"ok": true, ...data}   or   {"ok": false, "error": "message"}
-// A malformed line or an unknown command gets an error reply; nothing a request says ends the
+// Every line gets exactly one reply: a malformed line (not JSON, a NUL byte, nested too deep, a
+// blank line) or an unknown command gets an error reply; nothing a request says ends the
 // process except "quit" (or the end of the input).
 //
 // Commands are registered by name, so each part of the game adds its own.

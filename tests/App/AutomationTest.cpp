@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path FreshFolder(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("vespertop-app-" + name + "-" + std::to_string(::getpid()));
+  fs::path dir =
+      fs::temp_directory_path() / ("vespertop-app-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -67,7 +68,8 @@ class AutomationTest : public ::testing::Test {
     vt::Json r = Ask(line);
     EXPECT_EQ(r.value("ok", true), false) << line;
     ASSERT_TRUE(r.contains("error") && r["error"].is_string()) << r.dump();
-    EXPECT_NE(r["error"].get<std::string>().find(mentions), std::string::npos) << line << " -> " << r.dump();
+    EXPECT_NE(r["error"].get<std::string>().find(mentions), std::string::npos)
+        << line << " -> " << r.dump();
   }
 
   fs::path dataDir_;
@@ -94,6 +96,17 @@ TEST_F(AutomationTest, BadRequestsGetErrorRepliesAndTheDriverGoesOn) {
       {"{\"cmd\": \"step\", \"seconds\": -1}", "\"seconds\" must be from 0"},
       {"{\"cmd\": \"step\", \"seconds\": 1e9}", "\"seconds\" must be from 0"},
       {"{\"cmd\": \"set_save\"}", "\"fields\" must be an object"},
+      {"", "blank"},
+      {" \t ", "blank"},
+      {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "nested deeper"},
+      {"{\"cmd\": \"set_save\", \"fields\": {\"coin\": [[[[[1]]]]]}}", "got an array of 1 element"},
+      {"{\"cmd\": \"set_save\", \"fields\": {\"coin\": \"a very long text that goes on and on\"}}",
+       "got \"a very long text that goes on and on\""},
+      {"{\"cmd\": \"set_save\", \"fields\": {\"goLevel\": 10}}", "goLevel 10 is outside 0..9"},
+      {"{\"cmd\": \"set_save\", \"fields\": {\"goChapter\": 9}}", "name no chapter"},
+      {"{\"cmd\": \"set_save\", \"fields\": {\"blood\": 0}}", "blood 0 is below 1"},
+      {"{\"cmd\": \"set_save\", \"fields\": {\"InfiniteMaxLevel\": -5}}",
+       "InfiniteMaxLevel -5 is below 0"},
   };
   for (const auto& c : cases) ExpectError(c.line, c.mentions);
   EXPECT_EQ(AskOk("{\"cmd\":\"state\"}")["scene"], "Menu");
@@ -135,8 +148,10 @@ TEST_F(AutomationTest, StaticsReproduceTheBuiltInTables) {
   EXPECT_TRUE(volumes[1]["chapter"].is_null());
   ASSERT_EQ(volumes[0]["chapter"].size(), 9u);
   const vt::Json& last = volumes[0]["chapter"][8]["section"][0]["enemy"][6];
-  EXPECT_EQ(last, vt::Json::parse(
-                      R"({"id":2,"blood":1,"power":1,"shell":0,"poisonTime":3,"round":6,"startRound":1})"));
+  EXPECT_EQ(
+      last,
+      vt::Json::parse(
+          R"({"id":2,"blood":1,"power":1,"shell":0,"poisonTime":3,"round":6,"startRound":1})"));
   EXPECT_EQ(volumes[0]["chapter"][8]["chapterName"], "第九章、毒攻小队");
 
   const vt::Json& prices = r["RenData"];
@@ -161,10 +176,10 @@ TEST_F(AutomationTest, SetSaveChangesNamedFieldsOrNothing) {
   EXPECT_EQ(AskOk("{\"cmd\":\"state\"}")["save"]["goLevel"], 4);
 
   const char* bad[] = {
-      R"({"cmd":"set_save","fields":{"coin":5,"gold":1}})",             // wrong name
-      R"({"cmd":"set_save","fields":{"coin":5,"goLevel":"four"}})",     // wrong type
-      R"({"cmd":"set_save","fields":{"coin":-5}})",                     // negative coins
-      R"({"cmd":"set_save","fields":{"coin":5,"blood":4294967296}})",   // beyond int32
+      R"({"cmd":"set_save","fields":{"coin":5,"gold":1}})",                 // wrong name
+      R"({"cmd":"set_save","fields":{"coin":5,"goLevel":"four"}})",         // wrong type
+      R"({"cmd":"set_save","fields":{"coin":-5}})",                         // negative coins
+      R"({"cmd":"set_save","fields":{"coin":5,"blood":4294967296}})",       // beyond int32
       R"({"cmd":"set_save","fields":{"coin":5,"Ren":[{"useKey":true}]}})",  // not five heroes
       R"({"cmd":"set_save","fields":{"Ren":[{"useKey":true,"basePower":2,"baseSkill":1,"power":9},
           {"useKey":true,"basePower":1,"baseSkill":1},{"useKey":true,"basePower":1,"baseSkill":1},
@@ -190,7 +205,8 @@ TEST_F(AutomationTest, SetSaveChangesNamedFieldsOrNothing) {
 TEST_F(AutomationTest, SaveWritesTheRecordAndReportsAFailedWrite) {
   AskOk(R"({"cmd":"set_save","fields":{"coin":18446744073709551615}})");
   AskOk(R"({"cmd":"save"})");
-  EXPECT_NE(ReadFile(dataDir_ / "VespertopSave.txt").find("\"coin\": 18446744073709551615,"), std::string::npos);
+  EXPECT_NE(ReadFile(dataDir_ / "VespertopSave.txt").find("\"coin\": 18446744073709551615,"),
+            std::string::npos);
   AskOk(R"({"cmd":"load","scene":"Menu"})");
   EXPECT_EQ(AskOk(R"({"cmd":"state"})")["save"]["coin"].get<uint64_t>(), 18446744073709551615ull);
 

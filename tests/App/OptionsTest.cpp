@@ -55,6 +55,8 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--seed", "12x"}, "--seed needs a whole number"},
       {{"--seed", "4294967296"}, "--seed needs a whole number"},
       {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--data-dir", ""}, "--data-dir needs a folder name"},
+      {{"--content", ""}, "--content needs a folder name"},
       {{"--bogus"}, "unknown option \"--bogus\""},
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
       {{"--size", "540x"}, "--size needs WIDTHxHEIGHT"},
