@@ -342,4 +342,63 @@ TEST_F(Match, TheGridInvariantHoldsAfterManyRandomDrags) {
   EXPECT_GT(moves, 50) << "most drags commit a move";
 }
 
+// --- Cascades ---------------------------------------------------------------------------------
+// Row 0 is dragged one cell right, which stands 3 3 3 up in column 2; when they go, column 2
+// drops by three cells and its upper tiles complete a run in a row below. The refill draws from
+// heroes 1 and 2 and the blank only, which none of these runs uses.
+
+struct CascadeCase {
+  const char* name;
+  BoardRows rows;
+  std::array<float, 5> power;                       // after the second clearing pass
+  std::vector<std::pair<TileCell, int32_t>> cells;  // cells after the second pass
+};
+
+class Cascades : public Match, public ::testing::WithParamInterface<CascadeCase> {};
+
+TEST_P(Cascades, TheSecondPassClearsWhatTheDropLinedUp) {
+  Open();
+  const CascadeCase c = GetParam();
+  play()->UseKey = {true, true, false, false, false};
+  play()->SetTileBase();
+  SetBoard(c.rows);
+  OpenGate();
+  Drag({0, 0}, {1, 0});
+  // Clearing 0.1 s after the release, compaction DelTime later, refill, drop, and the next scan
+  // DownTime after the drop: the second pass runs about 2.4 s after the release (each link lands on
+  // a whole frame).
+  Step(2.6);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_FLOAT_EQ(play()->playerPower[i], c.power[i]) << "hero " << i + 1;
+  for (const auto& [cell, value] : c.cells)
+    EXPECT_EQ(play()->TileDATA[cell.x][cell.y], value) << cell.x << "," << cell.y << "\n"
+                                                       << Describe(Rows());
+  ASSERT_TRUE(WaitQuiet());
+  EXPECT_EQ(GridInvariant(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Cascades,
+    ::testing::Values(
+        // Row 1 closes to 5 5 5 5, away from every cell the dragged row stood on: no special tile.
+        CascadeCase{
+            "RunOfFourAwayFromTheMove",
+            {{{B, B, 5, B, B}, {B, B, B, B, B}, {B, B, 3, B, B}, {5, 5, 3, 5, B}, {4, 3, 4, 5, B}}},
+            {0, 0, 1.5f, 0, 2},
+            {{{0, 1}, 0}, {{1, 1}, 0}, {{2, 1}, 0}, {{3, 1}, 0}}},
+        // The same with five: all five go, still no tile is left.
+        CascadeCase{
+            "RunOfFiveAwayFromTheMove",
+            {{{B, B, 5, B, B}, {B, B, B, B, B}, {B, B, 3, B, B}, {5, 5, 3, 5, 5}, {4, 3, 4, 5, B}}},
+            {0, 0, 1.5f, 0, 2.5f},
+            {{{0, 1}, 0}, {{1, 1}, 0}, {{2, 1}, 0}, {{3, 1}, 0}, {{4, 1}, 0}}},
+        // Row 0 closes to 4 4 4 4 on the dragged row. The first moved tile of the run leaves a
+        // special tile and keeps the other moved tiles from leaving one; the tile that fell into
+        // the cell where a moved tile was cleared counts as moved too and leaves its own.
+        CascadeCase{
+            "RunOfFourOnTheMovedRow",
+            {{{B, B, B, B, B}, {B, B, 4, B, B}, {B, B, 3, B, B}, {B, B, 3, B, B}, {4, 3, 4, 4, B}}},
+            {0, 0, 1.5f, 2, 0},
+            {{{1, 0}, 14}, {{2, 0}, 14}, {{3, 0}, 0}, {{4, 0}, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
