@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Engine/AudioClip.h"
+#include "Engine/AudioSource.h"
 #include "Engine/Image.h"
 #include "Engine/Node.h"
 #include "Engine/Text.h"
 #include "Script/LoadScenesGo.h"
 #include "Script/MiniItween.h"
+#include "Script/Muisc_Sound.h"
 #include "Script/UI_Show_Chapter.h"
 #include "Script/UI_Show_Volume.h"
 #include "tests/Script/MenuFixture.h"
@@ -265,6 +268,23 @@ TEST_F(MainMenuTest, DelayedSceneChangeWaitsItsTimeAndDoesNotSave) {
   EXPECT_EQ(engine().scenes().current(), "Infinite5");
   // The switch did not save: the new scene's save holder read the coins the file had.
   EXPECT_EQ(save().coin, 4u);
+}
+
+TEST_F(MainMenuTest, EveryEffectTheGameNamesHasAShortClipAndTheMusicIsALongLoop) {
+  for (const std::string& name : SoundType::All()) {
+    auto clip = engine().resources().LoadClip("Sound/" + name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_GT(clip->length, 0.02f) << name;
+    EXPECT_LT(clip->length, 1.0f) << name << " is an effect, not a tune";
+  }
+  auto music = engine().resources().LoadClip("Sound/Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_GT(music->length, 10.0f);
+  OpenMenu();
+  ASSERT_NE(Muisc_Sound::Self(), nullptr);
+  ASSERT_NE(Muisc_Sound::Self()->MuiseFile.get(), nullptr);
+  EXPECT_TRUE(Muisc_Sound::Self()->MuiseFile->loop);
+  EXPECT_TRUE(Muisc_Sound::Self()->MuiseFile->isPlaying());
 }
 
 TEST_F(MainMenuTest, SelfReadsEmptyOnceTheMenuIsGone) {
