@@ -402,3 +402,26 @@ INSTANTIATE_TEST_SUITE_P(
             {{{1, 0}, 14}, {{2, 0}, 14}, {{3, 0}, 0}, {{4, 0}, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
+
+namespace {
+
+// The input may open while the board still resolves (a stage's enemies arrive while its first
+// fill settles). A move made then must not lose or double a tile.
+TEST_F(Match, MovesWhileTheBoardStillResolvesKeepTheGridWhole) {
+  BoardOnly();
+  OpenPlay("Infinite5");
+  for (int round = 0; round < 20; ++round) {
+    // Start a turn and drag again while it runs, at a different moment each round.
+    OpenGate();
+    Drag({1, 1}, {2, 1});
+    Frames(1 + round * 7);
+    OpenGate();
+    Drag({3, 2}, {3, 3});
+    ASSERT_TRUE(WaitQuiet(60)) << "round " << round;
+    Step(3);
+    ASSERT_TRUE(WaitQuiet(60)) << "round " << round;
+    ASSERT_EQ(GridInvariant(), "") << "round " << round << "\n" << Describe(Rows());
+  }
+}
+
+}  // namespace
