@@ -731,11 +731,10 @@ void MainPlay::Methysis() {
     poisonTime = 0;
     return;
   }
-  const bool wasAlive = bloodNow > 0;
   bloodNow = combat::SaturatingAdd(bloodNow, -poison);
   if (bloodNow <= 0) {
     bloodNow = 0;
-    if (wasAlive) Die();
+    Die();
   }
   if (bloodShow) {
     bloodShow->Shake();
@@ -748,11 +747,10 @@ void MainPlay::Injured(float blood) {
   CrteateFX(bar, -2, "FX_My");
   CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kHitColour,
                 combat::Signed('-', combat::WholeText(blood)), vt::Vector3(-2, 0, 0));
-  const bool wasAlive = bloodNow > 0;
   bloodNow = combat::SaturatingAdd(bloodNow, -combat::TruncToInt(blood));
   if (bloodNow <= 0) {
     bloodNow = 0;
-    if (wasAlive) Die();
+    Die();
   }
   if (bloodShow) {
     bloodShow->Shake();
@@ -761,6 +759,10 @@ void MainPlay::Injured(float blood) {
 }
 
 void MainPlay::Die() {
+  // A second strike in the same step, or a tick after the killing blow, finds the player
+  // fallen already: the death is shown, paid and saved once.
+  if (dieKey_) return;
+  dieKey_ = true;
   if (Story_Key) {
     for (int i = 0; i < 5; ++i)
       if (UseKey[static_cast<size_t>(i)]) SetRenPic(i, 1);
@@ -849,7 +851,8 @@ void MainPlay::DieWinShow() {
 
 void MainPlay::GoMenuAndSave() {
   if (const auto save = SystemSaveMain::mySave) {
-    save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    // After an endless death the kills are paid already.
+    if (!(dieKey_ && !Story_Key)) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
     SaveNow(engine().log());
   }
   Invoke("GoMenu", 0.1f);

@@ -203,5 +203,8 @@ class MainPlay : public vt::Component {
   void Landed(const char* operation);
   std::map<std::string, int, std::less<>> boardPending_;
   bool levelLabelShown_ = false;
+  // The player has fallen in this play: the death is paid and saved once, however many strikes
+  // or ticks reach 0 hit points.
+  bool dieKey_ = false;
   std::vector<TileCell> movedCellsGone_;  // last cells of moved tiles cleared this turn
 };

@@ -212,6 +212,12 @@ TEST_F(EnemyPhaseTest, EndlessDeathPaysTheKillsOnceAndKeepsTheRecord) {
     Enemy(0)->waitRoundNow = Enemy(1)->waitRoundNow = 0;
     Phase();  // more strikes on the fallen player pay nothing again
     EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
+    play()->poison = 2;
+    play()->poisonTime = 2;
+    Phase();  // nor do poison ticks
+    EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
+    play()->GoMenuAndSave();  // leaving with the top bar: the kills are paid already
+    EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
     TearDown();
     SetUp();
   }
