@@ -19,7 +19,8 @@ ScreenVertex Lerp(const ScreenVertex& p, const ScreenVertex& q, float t) {
 }
 
 // The largest polygon a triangle becomes: each of the four cuts of one tile adds a vertex.
-constexpr int kMaxPolygon = 3 + 4 + 1;
+// The largest polygon cut at tile edges: a view-clipped triangle plus one vertex per tile edge.
+constexpr int kMaxPolygon = kMaxClippedVertices + 4;
 
 void EmitFan(const ScreenVertex* p, int n, float du, float dv, std::vector<ScreenVertex>& out) {
   auto shifted = [&](const ScreenVertex& s) {
@@ -48,16 +49,69 @@ ClipVertex Lerp(const ClipVertex& p, const ClipVertex& q, float t) {
 
 }  // namespace
 
-int ClipNear(const ClipVertex* in, ClipVertex* out) {
+// Keeps the part of a polygon where a * x + b * y + c * z + d * w >= 0 in clip space.
+int ClipPlane(const ClipVertex* in, int n, ClipVertex* out, float a, float b, float c, float d) {
+  auto side = [&](const ClipVertex& v) {
+    return a * v.clip.x + b * v.clip.y + c * v.clip.z + d * v.clip.w;
+  };
   int m = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < n; ++i) {
     const ClipVertex& p = in[i];
-    const ClipVertex& q = in[(i + 1) % 3];
-    const float sp = p.clip.z + p.clip.w, sq = q.clip.z + q.clip.w;
+    const ClipVertex& q = in[(i + 1) % n];
+    const float sp = side(p), sq = side(q);
     if (sp >= 0) out[m++] = p;
     if ((sp >= 0) != (sq >= 0)) out[m++] = Lerp(p, q, sp / (sp - sq));
   }
   return m;
+}
+
+int ClipNear(const ClipVertex* in, ClipVertex* out) {
+  return ClipPlane(in, 3, out, 0, 0, 1, 1);
+}
+
+int ClipToView(const ClipVertex* in, ClipVertex* out, float band) {
+  ClipVertex a[kMaxClippedVertices], b[kMaxClippedVertices];
+  int n = ClipPlane(in, 3, a, 0, 0, 1, 1);
+  const float planes[4][4] = {{-1, 0, 0, band}, {1, 0, 0, band}, {0, -1, 0, band}, {0, 1, 0, band}};
+  ClipVertex* src = a;
+  ClipVertex* dst = b;
+  for (const auto& p : planes) {
+    if (n < 3) return 0;
+    n = ClipPlane(src, n, dst, p[0], p[1], p[2], p[3]);
+    std::swap(src, dst);
+  }
+  if (n < 3) return 0;
+  std::copy(src, src + n, out);
+  return n;
+}
+
+void AppendPerspectiveSplit(const ClipVertex* t, std::vector<ClipVertex>& out, Vector2 ppu,
+                            float maxRatio, float minPixels, int maxDepth) {
+  int worst = -1;
+  float worstRatio = maxRatio;
+  for (int i = 0; i < 3 && maxDepth > 0; ++i) {
+    const ClipVertex& p = t[i];
+    const ClipVertex& q = t[(i + 1) % 3];
+    const float lo = std::min(p.clip.w, q.clip.w), hi = std::max(p.clip.w, q.clip.w);
+    if (!(lo > 0) || hi <= lo * worstRatio) continue;
+    const float dx = (p.clip.x / p.clip.w - q.clip.x / q.clip.w) * ppu.x;
+    const float dy = (p.clip.y / p.clip.w - q.clip.y / q.clip.w) * ppu.y;
+    if (dx * dx + dy * dy < minPixels * minPixels) continue;
+    worst = i;
+    worstRatio = hi / lo;
+  }
+  if (worst < 0) {
+    out.insert(out.end(), t, t + 3);
+    return;
+  }
+  const ClipVertex& a = t[worst];
+  const ClipVertex& b = t[(worst + 1) % 3];
+  const ClipVertex& c = t[(worst + 2) % 3];
+  const ClipVertex m = Lerp(a, b, 0.5f);
+  const ClipVertex first[3] = {a, m, c};
+  const ClipVertex second[3] = {m, b, c};
+  AppendPerspectiveSplit(first, out, ppu, maxRatio, minPixels, maxDepth - 1);
+  AppendPerspectiveSplit(second, out, ppu, maxRatio, minPixels, maxDepth - 1);
 }
 
 int ClipPolygon(const ScreenVertex* in, int n, ScreenVertex* out, float a, float b, float c,

@@ -30,6 +30,25 @@ struct ClipVertex {
 // runs -1..1). Returns the vertex count of the polygon left in `out` (0, 3 or 4).
 int ClipNear(const ClipVertex* triangle, ClipVertex* out);
 
+// The most vertices a triangle has after ClipToView.
+inline constexpr int kMaxClippedVertices = 8;
+
+// Keeps the part of a triangle in front of the near plane and inside a guard band of `band`
+// times the view on each side (|x|, |y| <= band * w), so that no point lands absurdly far off
+// screen (the software rasteriser has no use for, and no room for, coordinates in the millions).
+// Returns the vertex count of the polygon left in `out` (which holds kMaxClippedVertices).
+int ClipToView(const ClipVertex* triangle, ClipVertex* out, float band = 2.0f);
+
+// SDL interpolates texture coordinates linearly on the screen, which is right only where depth
+// does not change across a triangle; a floor running into the distance would show its picture
+// bent. So a triangle whose corners lie at very different depths is split (at the middle of its
+// edge with the greatest depth ratio, in clip space, where splitting is exact) until every edge's
+// depth ratio is at most `maxRatio`, or its edges are shorter than `minPixels` on the screen
+// (`pixelsPerUnit` turns x/w, y/w into pixels), or `maxDepth` splits deep. Appends triangles.
+void AppendPerspectiveSplit(const ClipVertex* triangle, std::vector<ClipVertex>& out,
+                            Vector2 pixelsPerUnit, float maxRatio = 1.2f, float minPixels = 6.0f,
+                            int maxDepth = 10);
+
 // Cuts the convex polygon (n >= 3 vertices, in order) at whole-number texture coordinates and
 // appends the pieces as triangles (three vertices each) with u and v inside 0..1. A polygon whose
 // texture spans more than `maxTiles` repeats along an axis is drawn with that axis clamped.

@@ -1,7 +1,9 @@
 #include "Platform/Sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 
@@ -106,6 +108,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   p->sound_ = options.sound;
+  p->reportFirstFrame_ = options.reportFirstFrame;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   p->window_ =
@@ -327,6 +330,14 @@ void SdlPlatform::Render(const DrawList& list) {
   draw_->Draw(list, area_);
   SDL_RenderPresent(renderer_);
   ++presented_;
+  if (reportFirstFrame_ && presented_ == 1) {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::printf("first frame %ld.%09ld\n", static_cast<long>(t.tv_sec),
+                static_cast<long>(t.tv_nsec));
+    std::fflush(stdout);
+    quit_ = true;
+  }
   shownSignature_ = signature;
   mustDraw_ = false;
 }

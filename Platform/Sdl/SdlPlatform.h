@@ -32,6 +32,8 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title = "Vespertop";
   bool sound = true;
+  // For the start-up figure: print the wall-clock time of the first frame shown, then quit.
+  bool reportFirstFrame = false;
 };
 
 class SdlPlatform : public Platform {
@@ -85,6 +87,7 @@ class SdlPlatform : public Platform {
   SDL_Haptic* haptic_ = nullptr;
   Log* log_ = nullptr;
   bool sound_ = true;
+  bool reportFirstFrame_ = false;
 
   WindowMetrics metrics_;
   GameArea area_;

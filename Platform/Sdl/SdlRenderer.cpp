@@ -10,6 +10,9 @@
 namespace vt {
 namespace {
 
+// Above this ratio of the farthest to the nearest corner's depth a triangle is split.
+constexpr float kMaxDepthRatio = 1.2f;
+
 Uint8 Byte(float f) {
   return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -59,12 +62,35 @@ void SdlRenderer::Flush() {
 }
 
 void SdlRenderer::AppendTriangles(const std::vector<ScreenVertex>& tris) {
-  for (const ScreenVertex& s : tris) {
+  // SDL's software rasteriser misdraws, and can crash on, triangles reaching far outside the
+  // target; so whatever leaves the drawing rectangle is cut to it first (linearly, the way SDL
+  // interpolates, so the picture is the same).
+  const float x0 = clipped_ ? static_cast<float>(clip_.x) : 0.0f;
+  const float y0 = clipped_ ? static_cast<float>(clip_.y) : 0.0f;
+  const float x1 = clipped_ ? static_cast<float>(clip_.x + clip_.w) : static_cast<float>(area_.w);
+  const float y1 = clipped_ ? static_cast<float>(clip_.y + clip_.h) : static_cast<float>(area_.h);
+  auto push = [&](const ScreenVertex& s) {
     SDL_Vertex v;
     v.position = {s.x, s.y};
     v.color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
     v.tex_coord = {s.u, s.v};
     batch_.push_back(v);
+  };
+  auto inside = [&](const ScreenVertex& s) {
+    return s.x >= x0 - 1 && s.x <= x1 + 1 && s.y >= y0 - 1 && s.y <= y1 + 1;
+  };
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const ScreenVertex* t = &tris[i];
+    if (inside(t[0]) && inside(t[1]) && inside(t[2])) {
+      push(t[0]), push(t[1]), push(t[2]);
+      continue;
+    }
+    ScreenVertex a[8], b[8];
+    int n = ClipPolygon(t, 3, a, 1, 0, 0, 0, -x0);
+    if (n >= 3) n = ClipPolygon(a, n, b, -1, 0, 0, 0, x1);
+    if (n >= 3) n = ClipPolygon(b, n, a, 0, 1, 0, 0, -y0);
+    if (n >= 3) n = ClipPolygon(a, n, b, 0, -1, 0, 0, y1);
+    for (int k = 1; k + 1 < n; ++k) push(b[0]), push(b[k]), push(b[k + 1]);
   }
 }
 
@@ -170,15 +196,16 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
 
   SDL_Texture* texture = nullptr;
   SDL_Texture* fogTexture = nullptr;
-  if (!material.mainTexture().empty()) {
-    // The size the whole picture is shown at: the mesh's size on screen over the part of the
-    // picture it shows.
-    const float spanU = std::max(maxU - minU, 1e-3f), spanV = std::max(maxV - minV, 1e-3f);
-    const float shown = maxX >= minX ? std::max((maxX - minX) * 0.5f * cam.w / spanU,
-                                                (maxY - minY) * 0.5f * cam.h / spanV)
-                                     : 0.0f;
-    texture = pictures_.Get(material.mainTexture(), std::min(shown, 4096.0f));
-  }
+  // The size the whole picture is shown at: the mesh's size on screen (as far as it can be seen)
+  // over the part of the picture it shows.
+  const float spanU = std::max(maxU - minU, 1e-3f), spanV = std::max(maxV - minV, 1e-3f);
+  auto seen = [](float lo, float hi) {
+    return std::max(0.0f, std::min(hi, 2.0f) - std::max(lo, -2.0f));
+  };
+  const float shown =
+      std::min(4096.0f, std::max(seen(minX, maxX) * 0.5f * static_cast<float>(cam.w) / spanU,
+                                 seen(minY, maxY) * 0.5f * static_cast<float>(cam.h) / spanV));
+  if (!material.mainTexture().empty()) texture = pictures_.Get(material.mainTexture(), shown);
 
   const float cx0 = static_cast<float>(cam.x), cw = static_cast<float>(cam.w),
               ch = static_cast<float>(cam.h);
@@ -203,6 +230,7 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
 
   tris_.clear();
   bool anyFog = false;
+  const Vector2 pixelsPerUnit(0.5f * cw, 0.5f * ch);
   const int n = static_cast<int>(verts.size());
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {
     const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
@@ -219,28 +247,59 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
         allOut([](const Vector4& p) { return p.y < -p.w; }) ||
         allOut([](const Vector4& p) { return p.z > p.w; }))
       continue;
-    ClipVertex poly[4];
+    // Cut at the near plane and the guard band only when a corner is beyond them.
+    constexpr float kBand = 2.0f;
+    auto inView = [&](const ClipVertex& v) {
+      return v.clip.z + v.clip.w >= 0 && std::abs(v.clip.x) <= kBand * v.clip.w &&
+             std::abs(v.clip.y) <= kBand * v.clip.w;
+    };
+    ClipVertex poly[kMaxClippedVertices];
     int pn = 3;
-    if (tri[0].clip.z + tri[0].clip.w >= 0 && tri[1].clip.z + tri[1].clip.w >= 0 &&
-        tri[2].clip.z + tri[2].clip.w >= 0) {
+    if (inView(tri[0]) && inView(tri[1]) && inView(tri[2])) {
       std::copy(tri, tri + 3, poly);
     } else {
-      pn = ClipNear(tri, poly);
+      if (!std::isfinite(tri[0].clip.x + tri[0].clip.y + tri[0].clip.w + tri[1].clip.x +
+                         tri[1].clip.y + tri[1].clip.w + tri[2].clip.x + tri[2].clip.y +
+                         tri[2].clip.w))
+        continue;
+      pn = ClipToView(tri, poly, kBand);
       if (pn < 3) continue;
     }
-    ScreenVertex sp[4];
-    for (int k = 0; k < pn; ++k) {
+    for (int k = 0; k < pn; ++k)
       if (!(poly[k].clip.w > 1e-6f)) poly[k].clip.w = 1e-6f;
-      sp[k] = toScreen(poly[k]);
-      anyFog = anyFog || sp[k].fog > 0;
-    }
-    if (texture) {
-      AppendWrappedTriangles(sp, pn, tris_);
-    } else {
+    // Corners at very different depths: split so the picture does not bend (see
+    // AppendPerspectiveSplit); then each piece goes to the screen on its own.
+    float wLo = poly[0].clip.w, wHi = wLo;
+    for (int k = 1; k < pn; ++k)
+      wLo = std::min(wLo, poly[k].clip.w), wHi = std::max(wHi, poly[k].clip.w);
+    const ClipVertex* pieces = poly;
+    int pieceCount = 1;
+    int pieceSize = pn;
+    if (wHi > wLo * kMaxDepthRatio) {
+      split_.clear();
       for (int k = 1; k + 1 < pn; ++k) {
-        tris_.push_back(sp[0]);
-        tris_.push_back(sp[k]);
-        tris_.push_back(sp[k + 1]);
+        const ClipVertex t3[3] = {poly[0], poly[k], poly[k + 1]};
+        AppendPerspectiveSplit(t3, split_, pixelsPerUnit, kMaxDepthRatio);
+      }
+      pieces = split_.data();
+      pieceCount = static_cast<int>(split_.size() / 3);
+      pieceSize = 3;
+    }
+    for (int piece = 0; piece < pieceCount; ++piece) {
+      const ClipVertex* pv = pieces + piece * pieceSize;
+      ScreenVertex sp[kMaxClippedVertices];
+      for (int k = 0; k < pieceSize; ++k) {
+        sp[k] = toScreen(pv[k]);
+        anyFog = anyFog || sp[k].fog > 0;
+      }
+      if (texture) {
+        AppendWrappedTriangles(sp, pieceSize, tris_);
+      } else {
+        for (int k = 1; k + 1 < pieceSize; ++k) {
+          tris_.push_back(sp[0]);
+          tris_.push_back(sp[k]);
+          tris_.push_back(sp[k + 1]);
+        }
       }
     }
   }
@@ -249,7 +308,7 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
   AppendTriangles(tris_);
   if (texture && anyFog) {
     // The fog over a picture: its silhouette in the fog colour, added on top.
-    fogTexture = pictures_.Get(material.mainTexture(), 0, true);
+    fogTexture = pictures_.Get(material.mainTexture(), shown, true);
     if (!fogTexture) return;
     SDL_SetTextureBlendMode(fogTexture, SDL_BLENDMODE_ADD);
     const Color& f = cam.fog.fogColor;

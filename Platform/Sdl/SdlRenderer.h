@@ -70,6 +70,7 @@ class SdlRenderer {
   std::vector<SDL_Vertex> batch_;
   std::vector<ScreenVertex> tris_;
   std::vector<ClipVertex> clipVerts_;
+  std::vector<ClipVertex> split_;
   SDL_Rect clip_{0, 0, 0, 0};
   bool clipped_ = false;
   Stats stats_;

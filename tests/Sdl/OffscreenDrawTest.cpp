@@ -255,6 +255,34 @@ TEST_F(OffscreenDrawTest, AMissingPictureDrawsTheMaterialColourAndSaysSo) {
   EXPECT_EQ(said, 1) << "said once, not every frame";
 }
 
+TEST_F(OffscreenDrawTest, ThingsReachingFarOffTheScreenAreCutToIt) {
+  // A textured floor running from behind the camera to far ahead (the corridor's shape), seen
+  // also by a side camera's viewport, and a panel far wider than the screen. The floor's picture
+  // must not bend (SDL maps textures linearly on the screen: only the floor's pieces make it look
+  // right) and nothing off the screen may upset the software rasteriser.
+  const std::string floor =
+      R"({"name": "Floor", "position": [0, -1, 40], "euler": [90, 0, 0], "scale": [60, 200, 1], "components": [{"type": "MeshFilter", "fields": {"quad": [1, 1]}}, {"type": "MeshRenderer", "fields": {"color": [1, 1, 1, 1], "texture": "Pic/Halves"}}]})";
+  const std::string canvas = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Wide", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [90000, 100]}},
+                                      {"type": "Image", "fields": {"sprite": "Pic/Halves", "color": [1, 1, 1, 1]}}]}]})";
+  Scene(CameraNode("Camera", "[0, 0, 1, 1]") + "," +
+        CameraNode("Side", "[0, 0, 0, 1]", "[0.6, 0.6, 0.3, 0.3]", 1) + "," + floor + "," + canvas);
+  for (const auto& size : {std::pair{720, 1280}, std::pair{1080, 1920}, std::pair{1000, 1000}}) {
+    Start(size.first, size.second);
+    for (int i = 0; i < 3; ++i) Frame();
+    const GameArea& a = platform_->gameArea();
+    // The floor fills the bottom of the view: its left half red, its right half green.
+    ExpectColor(a.x + a.w / 2 - a.w / 8, a.y + a.h - a.h / 4, kRed,
+                "the floor's left half near the camera", 40);
+    ExpectColor(a.x + a.w / 2 + a.w / 8, a.y + a.h - a.h / 4, kGreen,
+                "the floor's right half near the camera", 40);
+    ExpectColor(a.x + 5, a.y + 5, kBlue, "the sky");
+    // The panel's picture is 90000 wide: its left half covers the left of the screen.
+    ExpectColor(a.x + 5, a.y + a.h - 5, kRed, "the wide panel, left of its middle", 40);
+    ExpectColor(a.x + a.w - 5, a.y + a.h - 5, kGreen, "the wide panel, right of its middle", 40);
+  }
+}
+
 TEST_F(OffscreenDrawTest, HiddenNodesAndSwitchedOffRenderersAreNotDrawn) {
   Scene(CameraNode("Camera", "[0, 0, 1, 1]") + "," + QuadNode("Quad", "[1, 0, 0, 1]"));
   Start(720, 1280);
