@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-noto-cjk fonttools
+  clang-format
 )
 # The desktop checks (a real window under a virtual X server, sent clicks) want these too;
 # the build and CI do not.

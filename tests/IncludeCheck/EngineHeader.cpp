@@ -1,0 +1,2 @@
+// Compiled as the engine's own files are: an engine header is found.
+#include "Engine/Log.h"
