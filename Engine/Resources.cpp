@@ -86,6 +86,13 @@ std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path) {
   return clip;
 }
 
+size_t Resources::UnloadUnusedAssets() {
+  // A sound that could not be read stays remembered, so that it is logged only once.
+  return std::erase_if(clips_, [](const auto& entry) {
+    return entry.second && entry.second.use_count() == 1;
+  });
+}
+
 void Resources::Hide(std::string_view path) { hidden_[std::string(path)] = true; }
 
 void Resources::Override(std::string_view path, Json data) {

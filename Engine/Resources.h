@@ -81,6 +81,10 @@ class Resources {
   // The sound at `path` (Resources/<path>.wav), loaded once and kept; nullptr if there is none
   // or its header cannot be read (that is logged, once).
   std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
+  // Forgets the loaded sounds that nothing holds any more (the scene that played them is gone);
+  // they are read again when next asked for. Returns how many were let go. Prefabs stay, since a
+  // prefab handed out is never freed.
+  size_t UnloadUnusedAssets();
 
   // For tests: make a path read as missing, or serve a template in place of the file.
   void Hide(std::string_view path);

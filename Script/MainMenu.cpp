@@ -105,6 +105,7 @@ void MainMenu::FollowTransforms() {
 }
 
 void MainMenu::Start() {
+  engine().resources().UnloadUnusedAssets();
   const SaveData* save = SystemSaveMain::mySave.get();
   if (save) {
     SetText(coin, std::to_string(save->coin));
