@@ -195,11 +195,14 @@ void RegisterPlayCommands(AutomationDriver& driver) {
         throw CommandError("\"timeout\" must be from 0 to " +
                            std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds");
     }
-    RequirePlay(engine);
+    // Only the controller is needed: its input registers itself on the scene's first frame.
+    if (!MainPlay::Self()) throw CommandError("no play scene is loaded");
     auto open = [] {
       MainPlay* play = MainPlay::Self();
       MainTouch* touch = play ? play->mainTouch.get() : nullptr;
-      return touch && touch->touch_Key && !AnyTileMoving(*play);
+      // Open, and a board to play on: no tile moving and nothing left to resolve (the gate
+      // first opens when a stage's enemies arrive, a moment before the board fills).
+      return touch && touch->touch_Key && !AnyTileMoving(*play) && !play->boardBusy();
     };
     const long maxFrames = static_cast<long>(std::ceil(timeout * vt::NullPlatform::kFrameRate));
     long frames = 0;

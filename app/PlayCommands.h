@@ -6,8 +6,9 @@
 //   {"cmd":"tap","cell":[x,y]}               down and up on a cell.
 //   {"cmd":"pointer","action":"down"|"move"|"up","x":px,"y":py}   one raw pointer event,
 //        effective on the next frame (only if no other part has registered "pointer").
-//   {"cmd":"wait_input","timeout":s}         steps until the input gate is open and no tile is
-//        moving, or the timeout passes: {"open": true|false, "waited": seconds}.
+//   {"cmd":"wait_input","timeout":s}         steps until the input gate is open, no tile is
+//        moving and the board has nothing left to resolve (it is full), or the timeout passes:
+//        {"open": true|false, "waited": seconds}. Default timeout 30 s.
 // and the "state" sections "play" (the controller's fields and the input gate) and "tiles"
 // (every live tile).
 
