@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "Engine/MeshRenderer.h"
 #include "Script/MainPlay.h"
 #include "Script/MainTile.h"
+#include "Script/PicGroup.h"
 #include "tests/Script/PlayFixture.h"
 
 namespace {
@@ -59,4 +61,65 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"Play", {false, false, false, false, true}, 2, 12, 13, true},
                       FillCase{"Play", {true, true, true, false, false}, 3, 8, 9, false}));
 
+TEST_F(Board, TheBackgroundIsACheckerboardAndHeroesOfThePartyShowTheirPicture) {
+  BoardOnly();
+  OpenPlay("Infinite3");
+  ASSERT_EQ(play()->BackTileG.size(), 25u);
+  const vt::Vector3 o = play()->origin();
+  for (const auto& cell : play()->BackTileG) {
+    const vt::Vector3 at = cell->position() - o;
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    EXPECT_FLOAT_EQ(at.z, 1);
+    EXPECT_EQ(cell->name, (x + y) % 2 == 0 ? "Back1" : "Back2") << x << "," << y;
+  }
+  Step(0.2);  // the figures come with ReadeStart
+  for (int i = 0; i < 5; ++i) {
+    vt::Node* figure = play()->RenGroup[i].get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_NEAR(figure->position().y - o.y, 5.3f, 1e-5f);
+    const std::string texture = figure->GetComponent<vt::MeshRenderer>()->material()->mainTexture();
+    if (play()->UseKey[i]) EXPECT_EQ(texture, figure->GetComponent<PicGroup>()->Pic[0]);
+  }
+}
+
+// Missing content is logged with the game's own texts and skipped.
+TEST_F(Board, AMissingBackgroundShiftsTheLaterCells) {
+  BoardOnly();
+  engine().resources().Hide("Tile/Back2");
+  OpenPlay("Infinite5");
+  // Cell 0 takes Back1; from then on every cell asks for Back2 again and is skipped.
+  EXPECT_EQ(play()->BackTileG.size(), 1u);
+  EXPECT_TRUE(LogHas("背景Tile/Back2丢失"));
+}
+
+TEST_F(Board, AMissingHeroFigureLeavesItsSlotEmpty) {
+  BoardOnly();
+  engine().resources().Hide("Tile/Ren3");
+  OpenPlay("Infinite5");
+  Step(0.2);
+  EXPECT_TRUE(LogHas("背景Tile/Ren3丢失"));
+  EXPECT_EQ(play()->RenGroup[3].get(), nullptr);
+  EXPECT_NE(play()->RenGroup[4].get(), nullptr);
+}
+
+TEST_F(Board, AMissingTileKeepsItsValueWithoutATile) {
+  BoardOnly();
+  engine().resources().Hide("Tile/Tile2");
+  OpenPlay("Infinite5");
+  Step(5.3);  // the first fill
+  EXPECT_TRUE(LogHas("块Tile2丢失"));
+  EXPECT_EQ(ValueCounts()[2], 5) << "the cells keep the value";
+  EXPECT_EQ(Tiles().size(), 20u);
+}
+
+TEST_F(Board, TheFirstFillComesWithTheFirstStage) {
+  BoardOnly();
+  OpenPlay("Infinite5");
+  // ReadeStart 0.1 s after the start, then moveTime + createStageTime + createEnemyTime.
+  Step(5.0);
+  EXPECT_EQ(ValueCounts()[0], 25) << "nothing before 5.1 s";
+  Step(0.2);
+  EXPECT_EQ(ValueCounts().count(0), 0u) << Describe(Rows());
+}
 }  // namespace
