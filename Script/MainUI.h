@@ -45,7 +45,9 @@ class MainUI : public vt::Component {
   void ShowEnemyBlood();
 
   // Where an enemy bar goes for an enemy standing at `world`, seen by `camera` on a screen of
-  // that size: under the enemy's feet, in the bar layer's own units.
+  // that size: from the screen point of the enemy's feet, ((x - w/2) * 1.5, y - 0.4 h) in the
+  // units of the bars' canvas. The play HUD gives the bars a canvas of their own whose unit is
+  // two thirds of a pixel on the 720x1280 screen, so the bars sit right under their enemies.
   static vt::Vector2 BarPosition(const vt::Camera& camera, const vt::Vector3& world, int screenW,
                                  int screenH);
 
