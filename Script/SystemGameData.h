@@ -1,8 +1,9 @@
 #pragma once
 
-// The built-in game data (Parts 5.1 and 5.2): the campaign records (a volume holds chapters, a
-// chapter holds sections, a section holds enemies), the hero upgrade price row, and the component
-// that builds both tables from constants into class-level fields when it is created.
+// The game's built-in data: the story campaign (two volumes; a volume holds chapters, a chapter
+// holds its stages, called sections, and a section the enemies of each position), the upgrade
+// prices of the five heroes, and the component that builds both tables from constants into
+// class-level fields when it is created.
 //
 // Records are plain structs. `VisitFields` lists every field once, in declaration order, under
 // its exact name; it drives JSON writing and reading (Engine/FieldCodec.h) and the automation

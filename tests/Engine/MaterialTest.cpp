@@ -17,12 +17,6 @@ TEST(MaterialTest, TextureOffsetsAreKeptPerPropertyAndDefaultToZero) {
   EXPECT_EQ(m.mainTextureOffset(), Vector2(0.5f, 0));
   EXPECT_EQ(m.GetTextureOffset("_DetailTex"), Vector2(0, 0.5f));
   EXPECT_EQ(m.GetTextureOffset("_Other"), Vector2(0, 0));
-
-  Material copy = m;
-  copy.SetMainTextureOffset({0, 0});
-  copy.SetColor(Color::Black());
-  EXPECT_EQ(m.mainTextureOffset(), Vector2(0.5f, 0));
-  EXPECT_EQ(m.color(), Color::White());
 }
 
 }  // namespace

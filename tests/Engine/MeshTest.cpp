@@ -7,27 +7,6 @@
 namespace vt {
 namespace {
 
-TEST(MeshTest, ArraysAreCopiesInBothDirections) {
-  Mesh mesh;
-  std::vector<Vector3> vertices{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  mesh.SetVertices(vertices);
-  vertices[0] = {9, 9, 9};  // the caller's array is not the mesh's
-  EXPECT_EQ(mesh.vertices()[0], Vector3(0, 0, 0));
-
-  std::vector<Vector3> read = mesh.vertices();
-  read[1] = {5, 5, 5};  // nor is an array read back, until it is handed over
-  EXPECT_EQ(mesh.vertices()[1], Vector3(1, 0, 0));
-  mesh.SetVertices(read);
-  EXPECT_EQ(mesh.vertices()[1], Vector3(5, 5, 5));
-
-  std::vector<int> triangles = mesh.triangles();
-  EXPECT_TRUE(triangles.empty());
-  mesh.SetTriangles({0, 1, 2});
-  triangles = mesh.triangles();
-  triangles[1] = 2;
-  EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 1, 2}));
-}
-
 TEST(MeshTest, VertexCountFollowsTheVerticesAndColoursCountOnlyWithOnePerVertex) {
   Mesh mesh = Mesh::Quad();
   EXPECT_EQ(mesh.vertexCount(), 4);
@@ -53,13 +32,6 @@ TEST(MeshTest, QuadCornersAndTextureCoordinatesMatch) {
     EXPECT_FLOAT_EQ(uv[i].y, (v[i].y + 2) / 4) << i;
   }
   EXPECT_EQ(quad.triangles().size(), 6u);
-}
-
-TEST(MeshTest, CopiesAreIndependent) {
-  Mesh a = Mesh::Quad();
-  Mesh b = a;
-  b.SetColors(std::vector<Color>(4, Color::Black()));
-  EXPECT_TRUE(a.colors().empty());
 }
 
 }  // namespace

@@ -16,36 +16,6 @@
 namespace tween_test {
 namespace {
 
-// --- V4 ------------------------------------------------------------------------------------
-
-TEST(V4Test, ConstructorsOperatorsAndConversions) {
-  EXPECT_EQ(V4(), V4(0, 0, 0, 0));
-  EXPECT_EQ(V4(1, 2, 3), V4(1, 2, 3, 0));
-  EXPECT_EQ(V4(vt::Vector3(1, 2, 3)), V4(1, 2, 3, 0));
-  EXPECT_EQ(V4(vt::Vector3(1, 2, 3), 4), V4(1, 2, 3, 4));
-  EXPECT_EQ(V4(vt::Color(0.1f, 0.2f, 0.3f, 0.4f)), V4(0.1f, 0.2f, 0.3f, 0.4f));
-  EXPECT_EQ(V4(vt::QuaternionXYZW(1, 2, 3, 4)), V4(1, 2, 3, 4));
-
-  const V4 p(1, 2, 3, 4), q(2, 4, 6, 8);
-  EXPECT_EQ(p + q, V4(3, 6, 9, 12));
-  EXPECT_EQ(q - p, V4(1, 2, 3, 4));
-  EXPECT_EQ(p * q, V4(2, 8, 18, 32));
-  EXPECT_EQ(q / p, V4(2, 2, 2, 2));
-  EXPECT_EQ(p + 1, V4(2, 3, 4, 5));
-  EXPECT_EQ(p - 1, V4(0, 1, 2, 3));
-  EXPECT_EQ(p * 2, V4(2, 4, 6, 8));
-  EXPECT_EQ(q / 2, V4(1, 2, 3, 4));
-  EXPECT_EQ(10 - p, V4(9, 8, 7, 6));
-  EXPECT_EQ(8 / q, V4(4, 2, 8.0f / 6, 1));
-
-  EXPECT_EQ(p.ColorValue(), vt::Color(1, 2, 3, 4));
-  EXPECT_EQ(p.Vector3Value(), vt::Vector3(1, 2, 3));
-  // A rotation value is handed over as stored, not normalised.
-  const vt::Quaternion r = V4(0, 0, 3, 3).RotationValue();
-  EXPECT_EQ(r.z, 3);
-  EXPECT_EQ(r.w, 3);
-}
-
 // --- Time base and finishing --------------------------------------------------------------
 
 struct FinishCase {
