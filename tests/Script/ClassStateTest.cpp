@@ -17,9 +17,9 @@ namespace {
 // The fixture as two tests in a row would use it.
 class DataTest : public GameDataFixture {
  public:
+  using GameDataFixture::SavePath;
   using GameDataFixture::SetUp;
   using GameDataFixture::TearDown;
-  using GameDataFixture::SavePath;
   void TestBody() override {}
   // Ends the test without its tear-down, as a test that stopped half-way leaves things, but
   // without leaving its temporary folder behind.
