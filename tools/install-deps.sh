@@ -15,6 +15,11 @@ packages=(
 if [ "${VESPERTOP_DESKTOP_CHECKS:-0}" = 1 ]; then
   packages+=(xvfb xdotool)
 fi
+# The fuzz targets (tools/fuzz.sh) are built with clang and its libFuzzer runtime; the build and
+# CI's tests do not need them: tools/install-deps.sh fuzz
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
