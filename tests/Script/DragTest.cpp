@@ -140,7 +140,10 @@ TEST_F(DragInput, ReleaseExactlyHalfWayKeepsEveryTileInItsOwnCell) {
 }
 
 TEST_F(DragInput, AMoveThatChangesNothingLeavesInputOpenAndRelightsTheBoard) {
+  for (MainTile* t : Tiles()) t->TileStart_Key = true;  // as the refill leaves them
   const vt::Vector2 at = Hold({2, 2}, {{2.1f, 2}});
+  for (MainTile* t : Tiles())
+    EXPECT_FALSE(t->TileStart_Key) << "a touch lets every tile fall at once";
   // While held, the tile's row and column are dimmed.
   int dimmed = 0;
   for (const auto& cell : play()->BackTileG)
@@ -170,6 +173,7 @@ TEST_F(DragInput, ACommittedMoveDimsTheBoardAndSwitchesTheCollidersBackOn) {
 
 TEST_F(DragInput, AFingerOffTheBoardPicksNothingUpButResetsTheRunLengths) {
   for (MainTile* t : Tiles()) t->Friend = 7;
+  EXPECT_FLOAT_EQ(touch()->planeDepth(), 10) << "behind everything until the first release";
   const vt::Vector2 off = Screen({-3, 2});
   Down(off);
   EXPECT_EQ(touch()->heldTile(), nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/MeshRenderer.h"
 #include "Script/MainPlay.h"
 #include "Script/MainTile.h"
 #include "Script/MainTouch.h"
@@ -295,6 +296,9 @@ TEST_P(FiveRunTap, ChargesTheParty) {
   // The background cells are lit while the gate is open; the tap leaves them so.
   Tap({2, 2});
   EXPECT_FALSE(touch()->touch_Key);
+  for (const auto& cell : play()->BackTileG)
+    EXPECT_FLOAT_EQ(cell->GetComponent<vt::MeshRenderer>()->material()->color().r, 1)
+        << "a tap closes the input without dimming the board";
   EXPECT_EQ(play()->TileDATA[2][2], 0);
   for (int i = 0; i < 5; ++i) {
     EXPECT_FLOAT_EQ(play()->playerPower[i], c.charges[i]) << "hero " << i + 1;
