@@ -93,7 +93,8 @@ void Camera::Register(TypeRegistry& registry) {
       .Field("depth", &Camera::depth)
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
-      .Field("isMain", &Camera::isMain);
+      .Field("isMain", &Camera::isMain)
+      .Field("fog", &Camera::fog);
 }
 
 }  // namespace vt

@@ -30,6 +30,9 @@ class Camera : public Component {
   ClearFlags clearFlags = ClearFlags::Color;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   bool isMain = false;
+  // Whether the scene's fog shows in this camera's view (a camera close over the board can keep
+  // it clear while the scenery camera is fogged).
+  bool fog = true;
 
   // The first enabled camera on an active node marked isMain; else the first enabled camera on
   // an active node; nullptr if there is none.

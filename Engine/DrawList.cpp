@@ -81,6 +81,7 @@ void BuildDrawList(Engine& engine, DrawList& list) {
     dc.clearFlags = static_cast<int>(cam.clearFlags);
     dc.background = cam.backgroundColor;
     dc.fog = engine.renderSettings();
+    if (!cam.fog) dc.fog.fog = false;
     list.cameras.push_back(dc);
 
     const size_t firstMesh = list.meshes.size();

@@ -28,7 +28,7 @@ struct DrawCamera {
   float depth = 0;
   int clearFlags = 0;  // Camera::ClearFlags: 0 colour, 1 depth only, 2 nothing
   Color background = Color::Black();
-  RenderSettings fog;
+  RenderSettings fog;  // with fog off for a camera that does not take fog
 };
 
 struct DrawMesh {
@@ -57,6 +57,9 @@ struct DrawUI {
   Kind kind = Kind::Image;
   float x = 0, y = 0, w = 0, h = 0;  // pixels
   std::string texture;               // picture path; empty: a plain colour quad
+  // The part of the texture shown, in texture fractions (v0 the top row): an image filled to
+  // less than 1 shows only that part of its picture, cut rather than squeezed.
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   Color color = Color::White();
   std::string text;
   int fontSize = 0;   // pixels

@@ -156,6 +156,7 @@ void UISystem::AppendTo(DrawList& list) const {
           d.kind = DrawUI::Kind::Image;
           d.x = rect().x, d.y = rect().y, d.w = rect().width * fill, d.h = rect().height;
           d.texture = img->sprite;
+          d.u1 = fill;
           d.color = img->color;
           list.ui.push_back(std::move(d));
         } else if (const auto* s = dynamic_cast<const Slider*>(c.get())) {

@@ -165,6 +165,9 @@ TEST_F(DrawListTest, ASceneSetsItsFogAndTheNextSceneStartsWithout) {
   EXPECT_FLOAT_EQ(fog.FogAmount(2), 0.0f);
   EXPECT_FLOAT_EQ(fog.FogAmount(99), 1.0f);
   EXPECT_TRUE(engine().drawList().cameras.at(0).fog.fog);
+  world().Find("Cam")->GetComponent<Camera>()->fog = false;  // a camera that stays clear
+  EXPECT_FALSE(engine().drawList().cameras.at(0).fog.fog);
+  EXPECT_TRUE(engine().renderSettings().fog);
   ASSERT_TRUE(engine().scenes().LoadSceneNow("Clear"));
   EXPECT_FALSE(engine().renderSettings().fog);
   EXPECT_FLOAT_EQ(engine().renderSettings().FogAmount(99), 0.0f);

@@ -294,7 +294,9 @@ TEST_F(UITest, TheDrawListCarriesImagesSlidersAndTextsInPaintOrder) {
   EXPECT_EQ(list.ui[1].w, 50);   // its fill: a quarter of the way
   EXPECT_EQ(list.ui[1].color, slider->fillColor);
   EXPECT_EQ(list.ui[2].texture, "Pic/Icon");
-  EXPECT_EQ(list.ui[2].w, 100);  // half filled
+  EXPECT_EQ(list.ui[2].w, 100);  // half filled: the left half of the picture
+  EXPECT_EQ(list.ui[2].u1, 0.5f);
+  EXPECT_EQ(list.ui[0].u1, 1.0f);
   EXPECT_EQ(list.ui[3].kind, DrawUI::Kind::Text);
   EXPECT_EQ(list.ui[3].fontSize, 40);
   EXPECT_EQ(list.ui[3].alignment, static_cast<int>(TextAnchor::LowerRight));
