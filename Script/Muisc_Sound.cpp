@@ -11,6 +11,7 @@
 #include "Engine/Node.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
+#include "Script/SceneLink.h"
 #include "Script/SettingsSave.h"
 #include "Script/SystemSaveMain.h"
 
@@ -112,6 +113,12 @@ vt::Routine Muisc_Sound::Sound_GO(std::shared_ptr<const vt::AudioClip> clip, flo
 
 void Muisc_Sound::Register(vt::TypeRegistry& registry) {
   registry.Add<Muisc_Sound>("Muisc_Sound")
+      .Property(
+          "MuiseFile", [](const Muisc_Sound& m) { return RefName(m.MuiseFile); },
+          [](Muisc_Sound&, const vt::Json& j) { RefuseData(j); })
+      .Property(
+          "list_Sound", [](const Muisc_Sound& m) { return RefNames(m.list_Sound); },
+          [](Muisc_Sound&, const vt::Json& j) { RefuseData(j); })
       .Operation("Muise_ON", &Muisc_Sound::Muise_ON)
       .Operation("Muise_OFF", &Muisc_Sound::Muise_OFF)
       .Operation("Sound_ON", &Muisc_Sound::Sound_ON)
