@@ -10,6 +10,7 @@
 #include "Platform/Sdl/SdlPlatform.h"
 #include "app/AutomationDriver.h"
 #include "app/CombatCommands.h"
+#include "app/EngineCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/MenuCommands.h"
@@ -105,6 +106,7 @@ int RunRenderedAutomation(const Options& options) {
   if (!LoadFirstScene(engine, options)) return 2;
   AutomationDriver driver(engine, platform);
   RegisterGameCommands(driver);
+  RegisterEngineCommands(driver);
   RegisterPlayCommands(driver);
   RegisterCombatCommands(driver);
   RegisterMenuCommands(driver);

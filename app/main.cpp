@@ -9,6 +9,7 @@
 #include "Engine/NullPlatform.h"
 #include "app/AutomationDriver.h"
 #include "app/CombatCommands.h"
+#include "app/EngineCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/MenuCommands.h"
@@ -31,6 +32,7 @@ int RunAutomation(const vespertop::Options& options) {
   }
   vespertop::AutomationDriver driver(engine, platform);
   vespertop::RegisterGameCommands(driver);
+  vespertop::RegisterEngineCommands(driver);
   vespertop::RegisterPlayCommands(driver);
   vespertop::RegisterCombatCommands(driver);
   vespertop::RegisterMenuCommands(driver);
