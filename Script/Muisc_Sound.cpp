@@ -116,8 +116,15 @@ void Muisc_Sound::Register(vt::TypeRegistry& registry) {
       .Property(
           "MuiseFile", [](const Muisc_Sound& m) { return RefName(m.MuiseFile); },
           [](Muisc_Sound&, const vt::Json& j) { RefuseData(j); })
+      // The effects playing now, by their clips' paths (null for a source that is gone).
       .Property(
-          "list_Sound", [](const Muisc_Sound& m) { return RefNames(m.list_Sound); },
+          "list_Sound",
+          [](const Muisc_Sound& m) {
+            vt::Json out = vt::Json::array();
+            for (const auto& source : m.list_Sound)
+              out.push_back(source ? vt::Json(source->clip) : vt::Json(nullptr));
+            return out;
+          },
           [](Muisc_Sound&, const vt::Json& j) { RefuseData(j); })
       .Operation("Muise_ON", &Muisc_Sound::Muise_ON)
       .Operation("Muise_OFF", &Muisc_Sound::Muise_OFF)
