@@ -192,4 +192,36 @@ TEST_F(DragInput, NothingHappensWhileTheGateIsClosed) {
   EXPECT_FALSE(play()->boardBusy());
 }
 
+// The drag sound: each time the finger has gone more than a sixth of the screen's width from
+// where it last sounded, at most once a frame. (The test content has no sound clips, so each
+// request shows as the sound manager's line for a missing clip.)
+struct SoundCase {
+  const char* name;
+  CellPoint to;
+  int frames;
+  int sounds;
+};
+
+class DragSounds : public DragInput, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(DragSounds, SoundEverySixthOfTheScreen) {
+  const SoundCase c = GetParam();
+  auto requests = [&] {
+    int n = 0;
+    for (const auto& e : engine().log().entries()) n += e.text.find("KaKaKa") != std::string::npos;
+    return n;
+  };
+  const int before = requests();
+  // From column 0 to the target the finger travels about 126 px per cell on this screen
+  // (720 px wide: a sound every 120 px).
+  Drag({0, 2}, c.to, c.frames);
+  EXPECT_EQ(requests() - before, c.sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, DragSounds,
+                         ::testing::Values(SoundCase{"ShortDragIsSilent", {0.8f, 2}, 20, 0},
+                                           SoundCase{"AcrossTheBoardInSmallSteps", {4, 2}, 40, 4},
+                                           SoundCase{"AtMostOnceAFrame", {4, 2}, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
