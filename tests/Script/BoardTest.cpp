@@ -122,4 +122,46 @@ TEST_F(Board, TheFirstFillComesWithTheFirstStage) {
   Step(0.2);
   EXPECT_EQ(ValueCounts().count(0), 0u) << Describe(Rows());
 }
+
+// A refilled column drops from the bottom up: each new tile waits DownTime / distance before it
+// falls, so lower tiles start earlier; while the board settles they jump into place at once.
+TEST_F(Board, ARefilledColumnDropsFromTheBottomUp) {
+  BoardOnly();
+  OpenPlay("Infinite5");
+  ASSERT_TRUE(WaitQuiet());
+  constexpr int E = 0;
+  SetBoard({{{1, 2, E, 4, 5}, {2, 3, E, 5, 1}, {3, 4, E, 1, 2}, {4, 5, E, 2, 3}, {5, 1, E, 3, 4}}});
+  play()->oneStartReadyKey = false;  // as after the player's touch
+  play()->CreateTile();
+  Frames(1);  // the new tiles join the list
+  auto height = [&](int y) { return TileAt(2, y)->node().localPosition().y; };
+  for (int y = 0; y < 5; ++y) ASSERT_NE(TileAt(2, y), nullptr);
+  for (int y = 0; y < 5; ++y) EXPECT_FLOAT_EQ(height(y), 5.3f) << "made behind the heroes";
+  Step(0.1);   // TileDown
+  Step(0.25);  // past DownTime / 5.3 = 0.19 s: the tile for row 0 falls, the one for row 4 waits
+  EXPECT_LT(height(0), 5.3f);
+  EXPECT_FLOAT_EQ(height(4), 5.3f);
+  Step(0.6);  // past DownTime / 1.3 = 0.77 s
+  EXPECT_LT(height(4), 5.3f);
+  ASSERT_TRUE(WaitQuiet());
+  for (int y = 0; y < 5; ++y) EXPECT_NEAR(height(y), y, 1e-4f);
+  EXPECT_EQ(GridInvariant(), "");
+}
+
+TEST_F(Board, WhileSettlingNewTilesArePlacedAtOnce) {
+  BoardOnly();
+  OpenPlay("Infinite5");
+  ASSERT_TRUE(WaitQuiet());
+  constexpr int E = 0;
+  SetBoard({{{1, 2, E, 4, 5}, {2, 3, E, 5, 1}, {3, 4, E, 1, 2}, {4, 5, E, 2, 3}, {5, 1, E, 3, 4}}});
+  ASSERT_TRUE(play()->oneStartReadyKey);
+  play()->CreateTile();
+  Step(0.1 + 1.0 / 60);  // TileDown
+  for (int y = 0; y < 5; ++y) {
+    const vt::Vector3 at = TileAt(2, y)->node().localPosition();
+    EXPECT_FLOAT_EQ(at.y, static_cast<float>(y));
+    EXPECT_FLOAT_EQ(at.x, 2);
+    EXPECT_FLOAT_EQ(at.z, 0);
+  }
+}
 }  // namespace
