@@ -325,6 +325,33 @@ bool MainPlay::boardBusy() const {
   return false;
 }
 
+std::string MainPlay::GridProblems() const {
+  std::string out;
+  auto cell = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+  int count[5][5] = {};
+  for (const auto& ref : TileG) {
+    const MainTile* t = ref.get();
+    if (!t) continue;
+    const TileCell c = t->TilePos;
+    if (c.x < 0 || c.x > 4 || c.y < 0 || c.y > 4) {
+      out += "a tile stands outside the board at " + cell(c.x, c.y) + "; ";
+      continue;
+    }
+    ++count[c.x][c.y];
+    if (TileDATA[c.x][c.y] != t->Value)
+      out += "cell " + cell(c.x, c.y) + " holds " + std::to_string(TileDATA[c.x][c.y]) +
+             " but its tile is " + std::to_string(t->Value) + "; ";
+  }
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) {
+      const bool filled = TileDATA[x][y] != 0;
+      if (filled && count[x][y] != 1)
+        out += "cell " + cell(x, y) + " has " + std::to_string(count[x][y]) + " tiles; ";
+      if (!filled && count[x][y] != 0) out += "empty cell " + cell(x, y) + " has a tile; ";
+    }
+  return out;
+}
+
 std::vector<std::string> MainPlay::boardLinksPending() const {
   std::vector<std::string> out;
   for (const auto& [name, count] : boardPending_)

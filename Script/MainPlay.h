@@ -177,6 +177,11 @@ class MainPlay : public vt::Component {
   // True while a link of the board's chain (opening, refill, drop, scan, clearing, compaction)
   // is scheduled and has not run yet, or a cell is empty: the board is still resolving.
   bool boardBusy() const;
+  // The board's invariant, for tests and soak runs: every live tile's value is the value of its
+  // cell, and every non-zero cell has exactly one live tile. It holds once the board is quiet
+  // (!boardBusy() and no tile falling); between a clearing and the cleared tiles' end it may not.
+  // "" when it holds, else what is wrong.
+  std::string GridProblems() const;
   // The board links on their way, by name.
   std::vector<std::string> boardLinksPending() const;
 

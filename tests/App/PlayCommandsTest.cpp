@@ -133,6 +133,7 @@ TEST_F(PlayCommands, ADragCommitsAMoveAndTheStateShowsTheBoard) {
   // The turn runs through the enemy phase and input opens again.
   const vt::Json again = Ask(R"({"cmd":"wait_input","timeout":120})");
   EXPECT_TRUE(again["open"].get<bool>()) << again.dump();
+  EXPECT_EQ(Ask(R"({"cmd":"state"})")["play"]["gridProblems"], "");
 }
 
 }  // namespace

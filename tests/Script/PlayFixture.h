@@ -233,29 +233,7 @@ class PlayFixture : public ::testing::Test {
   // The board's invariant once it is quiet: every live tile's value is the value of its cell,
   // and every non-zero cell has exactly one live tile. "" when it holds, else what is wrong.
   // (Where a tile stands is not part of it: the nodes follow the grid with the lag of one drop.)
-  std::string GridInvariant() const {
-    std::ostringstream out;
-    int count[5][5] = {};
-    for (MainTile* t : Tiles()) {
-      const TileCell c = t->TilePos;
-      if (c.x < 0 || c.x > 4 || c.y < 0 || c.y > 4) {
-        out << "a tile stands outside the board at " << c.x << "," << c.y << "; ";
-        continue;
-      }
-      ++count[c.x][c.y];
-      if (play()->TileDATA[c.x][c.y] != t->Value)
-        out << "cell " << c.x << "," << c.y << " holds " << play()->TileDATA[c.x][c.y]
-            << " but its tile is " << t->Value << "; ";
-    }
-    for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y) {
-        const bool filled = play()->TileDATA[x][y] != 0;
-        if (filled && count[x][y] != 1)
-          out << "cell " << x << "," << y << " has " << count[x][y] << " tiles; ";
-        if (!filled && count[x][y] != 0) out << "empty cell " << x << "," << y << " has a tile; ";
-      }
-    return out.str();
-  }
+  std::string GridInvariant() const { return play()->GridProblems(); }
 
   // How often each value stands on the grid.
   std::map<int32_t, int> ValueCounts() const {
