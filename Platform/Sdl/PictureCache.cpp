@@ -112,8 +112,27 @@ SDL_Texture* PictureCache::Load(Entry& entry, const std::string& path, int size,
     }
     SDL_UnlockSurface(surface);
   }
+  bool opaque = false;
+  if (!silhouette) {
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      opaque = true;
+      SDL_LockSurface(argb);
+      for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+          if ((row[x] >> 24) != 0xFF) {
+            opaque = false;
+            break;
+          }
+      }
+      SDL_UnlockSurface(argb);
+      SDL_FreeSurface(argb);
+    }
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
+  if (texture && opaque) opaque_.insert(texture);
   if (!texture) {
     log_.Warning("The picture \"" + path + "\" does not become a texture: " + SDL_GetError());
     return nullptr;
@@ -129,6 +148,7 @@ void PictureCache::EndFrame(int keepFrames) {
   for (auto& [path, entry] : entries_) {
     std::erase_if(entry.sizes, [&](Sized& s) {
       if (frame_ - s.lastUsed <= static_cast<uint64_t>(keepFrames)) return false;
+      opaque_.erase(s.texture);
       SDL_DestroyTexture(s.texture);
       return true;
     });

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class PictureCache {
   // path with no picture (said once in the log). `silhouette`: the same picture in plain white
   // with its own transparency, for painting fog over it.
   SDL_Texture* Get(const std::string& path, float shownPixels, bool silhouette = false);
+  // True for a picture loaded by Get() without a single see-through pixel (it can be drawn
+  // without blending, which the software renderer does much faster).
+  bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
 
   // Lets go of pictures unused for the last `keepFrames` frames; call once per frame.
   void EndFrame(int keepFrames = 600);
@@ -55,6 +59,7 @@ class PictureCache {
   Log& log_;
   std::map<std::string, Entry, std::less<>> entries_;
   uint64_t frame_ = 1;
+  std::set<SDL_Texture*> opaque_;
 };
 
 // The power of two at or above the shown size, from 16 to 2048 pixels.

@@ -43,21 +43,27 @@ void SdlRenderer::SetClip(const SDL_Rect* clip) {
   SDL_RenderSetClipRect(renderer_, clip);
 }
 
-void SdlRenderer::Batch(SDL_Texture* texture) {
-  if (texture != batchTexture_) {
+void SdlRenderer::Batch(SDL_Texture* texture, SDL_BlendMode blend) {
+  if (texture != batchTexture_ || blend != batchBlend_) {
     Flush();
     batchTexture_ = texture;
+    batchBlend_ = blend;
   }
 }
 
 void SdlRenderer::Flush() {
   if (batch_.empty()) return;
+  if (batchTexture_)
+    SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
   SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
                      nullptr, 0);
   stats_.drawCalls++;
   stats_.triangles += static_cast<long>(batch_.size() / 3);
   if (capture_)
-    capture_->push_back({batchTexture_, batch_, clipped_ ? clip_ : SDL_Rect{0, 0, 0, 0}});
+    capture_->push_back(
+        {batchTexture_, batchBlend_, batch_, clipped_ ? clip_ : SDL_Rect{0, 0, 0, 0}});
   batch_.clear();
 }
 
@@ -304,16 +310,22 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
     }
   }
   if (tris_.empty()) return;
-  Batch(texture);
+  // Nothing see-through (picture, material and vertex colours): drawn without blending.
+  bool opaque = tint.a >= 1.0f && (!texture || pictures_.IsOpaque(texture));
+  if (opaque && hasColors)
+    for (const Color& c : colors) opaque = opaque && c.a >= 1.0f;
+  Batch(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   AppendTriangles(tris_);
-  if (texture && anyFog) {
-    // The fog over a picture: its silhouette in the fog colour, added on top.
-    fogTexture = pictures_.Get(material.mainTexture(), shown, true);
-    if (!fogTexture) return;
-    SDL_SetTextureBlendMode(fogTexture, SDL_BLENDMODE_ADD);
+  if (texture && anyFog && (cam.fog.fogColor.r > 0 || cam.fog.fogColor.g > 0 || cam.fog.fogColor.b > 0)) {
+    // The fog over a picture: its silhouette in the fog colour, added on top (for a picture
+    // without see-through parts the silhouette is the plain shape, which is quicker to fill).
+    if (!opaque) {
+      fogTexture = pictures_.Get(material.mainTexture(), shown, true);
+      if (!fogTexture) return;
+    }
     const Color& f = cam.fog.fogColor;
     for (ScreenVertex& s : tris_) s.color = Color(f.r * s.fog, f.g * s.fog, f.b * s.fog, s.color.a);
-    Batch(fogTexture);
+    Batch(fogTexture, SDL_BLENDMODE_ADD);
     AppendTriangles(tris_);
   }
 }

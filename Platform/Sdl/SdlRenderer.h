@@ -43,6 +43,7 @@ class SdlRenderer {
   // For the frame-cost benchmark: every SDL_RenderGeometry call of a frame, as made.
   struct CapturedCall {
     SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     SDL_Rect clip{0, 0, 0, 0};
   };
@@ -57,7 +58,7 @@ class SdlRenderer {
   void DrawText3DItem(const DrawCamera& cam, const DrawText3D& t);
   void DrawUIItem(const DrawUI& d);
   // Projects and appends one polygon (camera-space positions already in clip space) to the batch.
-  void Batch(SDL_Texture* texture);
+  void Batch(SDL_Texture* texture, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   void AppendTriangles(const std::vector<ScreenVertex>& tris);
   void Flush();
   void SetClip(const SDL_Rect* clip);
@@ -67,6 +68,7 @@ class SdlRenderer {
   TextCache texts_;
   GameArea area_;
   SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> batch_;
   std::vector<ScreenVertex> tris_;
   std::vector<ClipVertex> clipVerts_;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -114,6 +115,10 @@ void BM_BareGeometry(benchmark::State& state) {
     SDL_RenderSetViewport(r, &viewport);
     for (const auto& c : f.calls) {
       SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
+      if (c.texture)
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+      else
+        SDL_SetRenderDrawBlendMode(r, c.blend);
       SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
                          nullptr, 0);
     }
@@ -133,7 +138,7 @@ BENCHMARK(BM_WholeFrame)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->Iterations(300);
+    ->Iterations(60);
 
 }  // namespace
 
@@ -147,7 +152,42 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
-  TheFrame();
+  Frame& f = TheFrame();
+  // Where the time goes: the costliest SDL calls of the frame, each timed on its own.
+  {
+    SDL_Renderer* r = f.platform->renderer();
+    struct Cost {
+      double ms;
+      size_t call;
+    };
+    std::vector<Cost> costs;
+    for (size_t i = 0; i < f.calls.size(); ++i) {
+      const auto& c = f.calls[i];
+      const uint64_t t0 = SDL_GetPerformanceCounter();
+      for (int k = 0; k < 5; ++k) {
+        SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
+        if (c.texture)
+          SDL_SetTextureBlendMode(c.texture, c.blend);
+        else
+          SDL_SetRenderDrawBlendMode(r, c.blend);
+        SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                           nullptr, 0);
+        SDL_RenderFlush(r);
+      }
+      costs.push_back({static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 / 5 /
+                           static_cast<double>(SDL_GetPerformanceFrequency()),
+                       i});
+    }
+    std::sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.ms > b.ms; });
+    for (size_t k = 0; k < std::min<size_t>(8, costs.size()); ++k) {
+      const auto& c = f.calls[costs[k].call];
+      int tw = 0, th = 0;
+      if (c.texture) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+      std::fprintf(
+          stderr, "frame bench: call %zu: %.2f ms, %zu triangles, texture %dx%d, blend %d\n",
+          costs[k].call, costs[k].ms, c.vertices.size() / 3, tw, th, static_cast<int>(c.blend));
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
