@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "Engine/Engine.h"
@@ -9,13 +10,7 @@
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlPlatform.h"
 #include "app/AutomationDriver.h"
-#include "app/CombatCommands.h"
-#include "app/EngineCommands.h"
 #include "app/Game.h"
-#include "app/GameCommands.h"
-#include "app/MenuCommands.h"
-#include "app/PlayCommands.h"
-#include "app/StageCommands.h"
 
 namespace vespertop {
 namespace {
@@ -41,6 +36,8 @@ int RunWindow(const Options& options) {
   vt::WindowOptions wo;
   if (options.width) wo.width = *options.width, wo.height = *options.height;
   wo.fullscreen = options.fullscreen;
+  const char* report = std::getenv("VESPERTOP_REPORT_FIRST_FRAME");
+  wo.reportFirstFrame = report && *report && *report != '0';
   std::string error;
   std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(wo, error);
   if (!platform) {
@@ -92,7 +89,7 @@ int RunScreenshot(const Options& options) {
   return 0;
 }
 
-int RunRenderedAutomation(const Options& options) {
+int RunRenderedAutomation(const Options& options, void (*registerCommands)(AutomationDriver&)) {
   const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
   vt::OffscreenPlatform platform(w, h);
   const vt::EngineConfig config = MakeEngineConfig(options);
@@ -105,12 +102,7 @@ int RunRenderedAutomation(const Options& options) {
   }
   if (!LoadFirstScene(engine, options)) return 2;
   AutomationDriver driver(engine, platform);
-  RegisterGameCommands(driver);
-  RegisterEngineCommands(driver);
-  RegisterPlayCommands(driver);
-  RegisterCombatCommands(driver);
-  RegisterMenuCommands(driver);
-  RegisterStageCommands(driver);
+  registerCommands(driver);
   driver.Register("screenshot", [&platform](const vt::Json& req) {
     const std::string path = RequireString(req, "path");
     std::string err;

@@ -11,7 +11,10 @@ int RunWindow(const Options& options);
 // Runs the scene --seconds of game time in whole 1/60 s frames, offscreen, and writes the last
 // frame to the --screenshot file.
 int RunScreenshot(const Options& options);
-// The automation driver on the offscreen platform, with the "screenshot" command.
-int RunRenderedAutomation(const Options& options);
+class AutomationDriver;
+
+// The automation driver on the offscreen platform: the commands `registerCommands` adds, and
+// "screenshot".
+int RunRenderedAutomation(const Options& options, void (*registerCommands)(AutomationDriver&));
 
 }  // namespace vespertop

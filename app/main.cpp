@@ -22,6 +22,16 @@
 
 namespace {
 
+// Every automation command of the game; the drawing driver (--render) takes the same ones.
+void RegisterCommands(vespertop::AutomationDriver& driver) {
+  vespertop::RegisterGameCommands(driver);
+  vespertop::RegisterEngineCommands(driver);
+  vespertop::RegisterPlayCommands(driver);
+  vespertop::RegisterCombatCommands(driver);
+  vespertop::RegisterMenuCommands(driver);
+  vespertop::RegisterStageCommands(driver);
+}
+
 int RunAutomation(const vespertop::Options& options) {
   vt::NullPlatform platform;
   vt::Engine engine(platform, vespertop::MakeEngineConfig(options));
@@ -31,12 +41,7 @@ int RunAutomation(const vespertop::Options& options) {
     return 2;
   }
   vespertop::AutomationDriver driver(engine, platform);
-  vespertop::RegisterGameCommands(driver);
-  vespertop::RegisterEngineCommands(driver);
-  vespertop::RegisterPlayCommands(driver);
-  vespertop::RegisterCombatCommands(driver);
-  vespertop::RegisterMenuCommands(driver);
-  vespertop::RegisterStageCommands(driver);
+  RegisterCommands(driver);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }
@@ -63,7 +68,8 @@ int main(int argc, char** argv) {
   vespertop::RegisterAllTypes();
 #ifdef VESPERTOP_HAVE_SDL
   if (options.automation)
-    return options.render ? vespertop::RunRenderedAutomation(options) : RunAutomation(options);
+    return options.render ? vespertop::RunRenderedAutomation(options, RegisterCommands)
+                          : RunAutomation(options);
   if (options.screenshot) return vespertop::RunScreenshot(options);
   return vespertop::RunWindow(options);
 #else
