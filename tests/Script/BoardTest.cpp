@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "Engine/MeshRenderer.h"
@@ -162,6 +163,29 @@ TEST_F(Board, WhileSettlingNewTilesArePlacedAtOnce) {
     EXPECT_FLOAT_EQ(at.y, static_cast<float>(y));
     EXPECT_FLOAT_EQ(at.x, 2);
     EXPECT_FLOAT_EQ(at.z, 0);
+  }
+}
+
+// Three heroes drawn at random: always three different ones, and each of the ten parties about
+// equally often.
+TEST_F(Board, ThreeRandomHeroesMakeEveryPartyEquallyLikely) {
+  BoardOnly();
+  OpenPlay("Infinite3");
+  std::map<int, int> parties;  // bit mask of the party -> times drawn
+  constexpr int kDraws = 10000;
+  for (int i = 0; i < kDraws; ++i) {
+    play()->RandomRen(3);
+    int mask = 0, size = 0;
+    for (int h = 0; h < 5; ++h)
+      if (play()->UseKey[h]) mask |= 1 << h, ++size;
+    ASSERT_EQ(size, 3);
+    ++parties[mask];
+  }
+  ASSERT_EQ(parties.size(), 10u);
+  // 1000 each on average; a fair draw stays well within 15 % of it over 10,000 draws.
+  for (const auto& [mask, n] : parties) {
+    EXPECT_GT(n, 850) << "party " << mask;
+    EXPECT_LT(n, 1150) << "party " << mask;
   }
 }
 }  // namespace
