@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "Engine/Log.h"
 #include "Engine/Resources.h"
@@ -12,8 +15,60 @@ namespace vt {
 
 int PictureSizeBucket(float shownPixels) {
   int size = 16;
-  while (size < 2048 && static_cast<float>(size) < shownPixels) size *= 2;
+  while (size < 2048 && static_cast<float>(size) < shownPixels) size = NextPictureSize(size);
   return size;
+}
+
+int NextPictureSize(int size) {
+  // Steps of the square root of two, kept on the powers of two.
+  static constexpr int kSteps[] = {16,  23,  32,  45,  64,   91,   128, 181,
+                                   256, 362, 512, 724, 1024, 1448, 2048};
+  for (int step : kSteps)
+    if (step > size) return step;
+  return 2048;
+}
+
+float SvgAspect(std::string_view svg) {
+  const size_t open = svg.find("<svg");
+  if (open == svg.npos) return 1;
+  const size_t close = svg.find('>', open);
+  const std::string_view tag = svg.substr(open, close == svg.npos ? svg.npos : close - open);
+  // The number that starts an attribute's value (units such as "px" after it are ignored).
+  auto attribute = [&](std::string_view name, int index) -> float {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != tag.npos) {
+      const bool whole = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' ||
+                                    tag[at - 1] == '\t' || tag[at - 1] == '\r');
+      at += name.size();
+      if (!whole) continue;
+      size_t p = at;
+      while (p < tag.size() && tag[p] == ' ') ++p;
+      if (p >= tag.size() || tag[p] != '=') continue;
+      ++p;
+      while (p < tag.size() && tag[p] == ' ') ++p;
+      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+      const char quote = tag[p++];
+      const size_t end = tag.find(quote, p);
+      std::string value(tag.substr(p, end == tag.npos ? tag.npos : end - p));
+      for (char& c : value)
+        if (c == ',') c = ' ';
+      const char* s = value.c_str();
+      char* next = nullptr;
+      float f = 0;
+      for (int i = 0; i <= index; ++i) {
+        f = std::strtof(s, &next);
+        if (next == s) return 0;
+        s = next;
+      }
+      return f;
+    }
+    return 0;
+  };
+  const float w = attribute("width", 0), h = attribute("height", 0);
+  if (w > 0 && h > 0 && tag.find("width=\"100%") == tag.npos) return w / h;
+  const float vw = attribute("viewBox", 2), vh = attribute("viewBox", 3);
+  if (vw > 0 && vh > 0) return vw / vh;
+  return 1;
 }
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Resources& resources, Log& log)
@@ -37,6 +92,11 @@ SDL_Texture* PictureCache::Get(const std::string& path, float shownPixels, bool 
     if (auto file = resources_.FindFile(path, {".svg", ".png"})) {
       entry.file = *file;
       entry.svg = file->extension() == ".svg";
+      if (entry.svg) {
+        std::ifstream in(*file, std::ios::binary);
+        entry.text.assign(std::istreambuf_iterator<char>(in), {});
+        entry.aspect = SvgAspect(entry.text);
+      }
     } else {
       entry.missing = true;
       log_.Warning("There is no picture \"" + path + "\" (Resources/" + path +
@@ -54,7 +114,8 @@ SDL_Texture* PictureCache::Get(const std::string& path, float shownPixels, bool 
     return nullptr;
   };
   Sized* best = find(want);
-  if (!best && want > 0) best = find(want * 2);
+  if (!best && want > 0) best = find(NextPictureSize(want));
+  if (!best && want > 0) best = find(NextPictureSize(NextPictureSize(want)));
   if (!best) {
     SDL_Texture* texture = Load(entry, path, want, silhouette);
     if (!texture) return nullptr;
@@ -68,26 +129,14 @@ SDL_Texture* PictureCache::Get(const std::string& path, float shownPixels, bool 
 SDL_Texture* PictureCache::Load(Entry& entry, const std::string& path, int size, bool silhouette) {
   SDL_Surface* surface = nullptr;
   if (entry.svg) {
-    SDL_RWops* rw = SDL_RWFromFile(entry.file.c_str(), "rb");
-    if (rw) {
-      // Rasterise at the longer side; the other follows the picture's own proportions.
-      SDL_Surface* probe = nullptr;
-      int w = size, h = 0;
-      if (entry.sizes.empty()) {
-        probe = IMG_LoadSizedSVG_RW(rw, size, 0);
-        if (probe && probe->h > probe->w) {
-          SDL_FreeSurface(probe);
-          probe = nullptr;
-          SDL_RWseek(rw, 0, RW_SEEK_SET);
-          w = 0, h = size;
-        }
-      } else {
-        // Keep the orientation found the first time.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(entry.sizes.front().texture, nullptr, nullptr, &tw, &th);
-        if (th > tw) w = 0, h = size;
-      }
-      surface = probe ? probe : IMG_LoadSizedSVG_RW(rw, w, h);
+    // Rasterised once, at the longer side; the other follows the picture's own proportions.
+    const int w =
+        entry.aspect >= 1 ? size : std::max(1, static_cast<int>(std::lround(size * entry.aspect)));
+    const int h =
+        entry.aspect >= 1 ? std::max(1, static_cast<int>(std::lround(size / entry.aspect))) : size;
+    if (SDL_RWops* rw =
+            SDL_RWFromConstMem(entry.text.data(), static_cast<int>(entry.text.size()))) {
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
       SDL_RWclose(rw);
     }
   } else {

@@ -1,9 +1,9 @@
 #pragma once
 // Pictures as SDL textures, loaded on first use and kept while they are drawn. A picture is a
 // resource path ("Pic/Tile1") naming Resources/<path>.svg or .png. An SVG is rasterised at the
-// size it is shown, rounded up to a power of two so that a growing or shrinking picture only
-// loads again when its size doubles; a PNG is loaded once at its own size. A picture not drawn
-// for a while is let go.
+// size it is shown, rounded up to a step of the square root of two, so that a growing or
+// shrinking picture only loads again now and then; a PNG is loaded once at its own size. A picture
+// not drawn for a while is let go.
 
 #include <SDL.h>
 
@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vt {
@@ -50,6 +51,8 @@ class PictureCache {
     bool missing = false;
     bool svg = false;
     std::filesystem::path file;
+    std::string text;  // an SVG's text, kept to rasterise it again at another size
+    float aspect = 1;  // width over height
     std::vector<Sized> sizes;
   };
   SDL_Texture* Load(Entry& entry, const std::string& path, int size, bool silhouette);
@@ -62,7 +65,12 @@ class PictureCache {
   std::set<SDL_Texture*> opaque_;
 };
 
-// The power of two at or above the shown size, from 16 to 2048 pixels.
+// The size an SVG is rasterised at for a shown size: the step at or above it, from 16 to 2048
+// pixels in steps of the square root of two (so at most twice the pixels needed are made).
 int PictureSizeBucket(float shownPixels);
+int NextPictureSize(int size);
+// An SVG's width over its height, from the width and height of its <svg> element or else its
+// viewBox; 1 when it says neither.
+float SvgAspect(std::string_view svg);
 
 }  // namespace vt
