@@ -139,8 +139,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
     return nullptr;
   }
   p->UpdateMetrics();
-  p->lastCounter_ = SDL_GetPerformanceCounter();
-  p->frameStart_ = p->lastCounter_;
+  p->clock_.Read(p->Wall());
+  p->frameStart_ = SDL_GetPerformanceCounter();
   return p;
 }
 
@@ -171,13 +171,13 @@ void SdlPlatform::Attach(Resources& resources, Log& log, const FontChoice& font)
   }
 }
 
+double SdlPlatform::Wall() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 double SdlPlatform::Now() {
-  const uint64_t now = SDL_GetPerformanceCounter();
-  const double step =
-      static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-  lastCounter_ = now;
-  if (!inBackground_) clock_ += std::min(step, kMaxFrameStep);
-  return clock_;
+  return clock_.Read(Wall());
 }
 
 void SdlPlatform::UpdateMetrics() {
@@ -192,8 +192,8 @@ void SdlPlatform::UpdateMetrics() {
 void SdlPlatform::SetBackground(bool background) {
   if (background == inBackground_) return;
   inBackground_ = background;
-  // The clock does not see the time away: the next reading starts from now.
-  lastCounter_ = SDL_GetPerformanceCounter();
+  // The game's clock does not see the time away.
+  clock_.SetStopped(background, Wall());
   if (audio_) audio_->SetPaused(gamePausedAudio_, inBackground_);
   if (!background) mustDraw_ = true;
 }

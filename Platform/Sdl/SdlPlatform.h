@@ -17,6 +17,7 @@
 
 #include "Engine/Input.h"
 #include "Engine/Platform.h"
+#include "Platform/Sdl/FrameClock.h"
 #include "Platform/Sdl/GameArea.h"
 #include "Platform/Sdl/GameFont.h"
 
@@ -96,8 +97,8 @@ class SdlPlatform : public Platform {
   bool gamePausedAudio_ = false;
 
   // The clock: wall time less the time in the background, at most kMaxFrameStep per reading.
-  uint64_t lastCounter_ = 0;
-  double clock_ = 0;
+  double Wall() const;
+  FrameClock clock_{kMaxFrameStep};
   uint64_t frameStart_ = 0;
 
   // The pointer: a press that starts on a bar is not the game's; the first finger only.
