@@ -7,6 +7,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
+#include "Engine/TypeRegistry.h"
 #include "app/AutomationDriver.h"
 #include "app/CombatCommands.h"
 #include "app/EngineCommands.h"
@@ -65,7 +66,12 @@ int main(int argc, char** argv) {
     std::printf("vespertop %s\n", VESPERTOP_VERSION);
     return 0;
   }
-  vespertop::RegisterAllTypes();
+  try {
+    vespertop::RegisterAllTypes();
+  } catch (const vt::TypeNameTaken& e) {
+    std::fprintf(stderr, "vespertop: %s\n", e.what());  // two classes under one type name
+    return 70;
+  }
 #ifdef VESPERTOP_HAVE_SDL
   if (options.automation)
     return options.render ? vespertop::RunRenderedAutomation(options, RegisterCommands)
