@@ -102,7 +102,8 @@ struct VolumeData {
   }
 };
 
-// The upgrade prices of one hero: price = base x factor^(level - 1) (rounded to a whole number by the upgrade panel).
+// The upgrade prices of one hero: price = base x factor^(level - 1) (rounded to a whole number by
+// the upgrade panel).
 struct RenPrice {
   float power_BasePrice = 0;
   float power_UpPriceOffset = 0;

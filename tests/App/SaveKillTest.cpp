@@ -34,7 +34,8 @@ TEST(SaveKillTest, AKillDuringASaveNeverLeavesATruncatedFile) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   // The first start writes the new-player file; from then on a file must always be there.
-  const std::string first = std::string(VESPERTOP_BINARY) + " --automation --data-dir " + dir.string() + " </dev/null";
+  const std::string first =
+      std::string(VESPERTOP_BINARY) + " --automation --data-dir " + dir.string() + " </dev/null";
   ASSERT_EQ(std::system(first.c_str()), 0);
 
   for (int round = 0; round < 12; ++round) {
@@ -49,14 +50,16 @@ TEST(SaveKillTest, AKillDuringASaveNeverLeavesATruncatedFile) {
       const int devnull = ::open("/dev/null", O_WRONLY);
       ::dup2(devnull, 1);
       const std::string data = dir.string();
-      ::execl(VESPERTOP_BINARY, VESPERTOP_BINARY, "--automation", "--data-dir", data.c_str(), nullptr);
+      ::execl(VESPERTOP_BINARY, VESPERTOP_BINARY, "--automation", "--data-dir", data.c_str(),
+              nullptr);
       ::_exit(127);
     }
     ::close(toChild[0]);
     // Many saves of growing records, each a different size.
     std::string requests;
     for (int i = 0; i < 400; ++i) {
-      requests += "{\"cmd\":\"set_save\",\"fields\":{\"coin\":" + std::to_string(i * 1000003ull * (round + 1)) +
+      requests += "{\"cmd\":\"set_save\",\"fields\":{\"coin\":" +
+                  std::to_string(i * 1000003ull * (round + 1)) +
                   ",\"InfiniteMaxLevel\":" + std::to_string(i) + "}}\n{\"cmd\":\"save\"}\n";
     }
     std::thread writer([fd = toChild[1], &requests] {
@@ -80,7 +83,8 @@ TEST(SaveKillTest, AKillDuringASaveNeverLeavesATruncatedFile) {
     EXPECT_NE(SystemSaveMain::ParseFileText(ReadFile(main), why), nullptr)
         << "round " << round << ": the save file is not whole: " << why;
     if (fs::exists(dir / "VespertopSave.txt.bak")) {
-      EXPECT_NE(SystemSaveMain::ParseFileText(ReadFile(dir / "VespertopSave.txt.bak"), why), nullptr)
+      EXPECT_NE(SystemSaveMain::ParseFileText(ReadFile(dir / "VespertopSave.txt.bak"), why),
+                nullptr)
           << "round " << round << ": the backup is not whole: " << why;
     }
     for (const auto& entry : fs::directory_iterator(dir))
