@@ -34,7 +34,7 @@ class AttackChainTest : public CombatFixture {
     play()->Attack();
   }
 
-  static constexpr EnemySpec Sturdy{.blood = 100000, .waitRound = 50, .waitRoundNow = 50};
+  static constexpr EnemySetup Sturdy{.blood = 100000, .waitRound = 50, .waitRoundNow = 50};
 };
 
 TEST_F(AttackChainTest, HeroOneRaisesItsPowerToTheSkillAndStrikesTheSturdiest) {
@@ -115,7 +115,9 @@ TEST_F(AttackChainTest, HeroTwoHealsAndWithSkillCuresPoison) {
     EXPECT_EQ(CountRoots(c.effect), fxBefore + 1);
     Frames(1);
     const int heal = static_cast<int>(std::floor(c.power * (c.skill + 1) * 8));
-    EXPECT_TRUE(HasFloatText("+" + std::to_string(heal)));
+    std::string healText = "+";
+    healText += std::to_string(heal);
+    EXPECT_TRUE(HasFloatText(healText));
     EXPECT_EQ(play()->playerPower[1], 0);
     EXPECT_EQ(play()->playerSkill[1], 0);
     Step(3);

@@ -26,7 +26,7 @@
 #include "tests/Script/PlayFixture.h"
 
 // The stats of an enemy the test places.
-struct EnemySpec {
+struct EnemySetup {
   float blood = 10;
   float shell = 0;
   int32_t pow = 1;
@@ -83,9 +83,9 @@ class CombatFixture : public PlayFixture {
   }
 
   // Places an enemy in `slot` with exactly these stats (after its own start-up has run).
-  EnemyE* PlaceEnemy(int slot, const EnemySpec& spec) {
-    const vt::Prefab* prefab = engine().resources().Load(spec.templ);
-    EXPECT_NE(prefab, nullptr) << spec.templ;
+  EnemyE* PlaceEnemy(int slot, const EnemySetup& setup) {
+    const vt::Prefab* prefab = engine().resources().Load(setup.templ);
+    EXPECT_NE(prefab, nullptr) << setup.templ;
     if (!prefab) return nullptr;
     vt::Node* parent = spawner() && spawner()->enemyPosOBJ ? spawner()->enemyPosOBJ.get() : nullptr;
     vt::Node* n = engine().Instantiate(*prefab, parent);
@@ -93,13 +93,13 @@ class CombatFixture : public PlayFixture {
     EnemyE* e = n->GetComponent<EnemyE>();
     e->posID = slot;
     Frames(1);  // its start: it registers itself and takes its stats
-    e->bloodMax = e->bloodNow = spec.blood;
-    e->shellMax = e->shellNow = spec.shell;
+    e->bloodMax = e->bloodNow = setup.blood;
+    e->shellMax = e->shellNow = setup.shell;
     e->shellOff_Key = false;
-    e->pow = spec.pow;
-    e->waitRound = spec.waitRound;
-    e->waitRoundNow = spec.waitRoundNow;
-    e->AttackPoisonTime = spec.attackPoisonTime;
+    e->pow = setup.pow;
+    e->waitRound = setup.waitRound;
+    e->waitRoundNow = setup.waitRoundNow;
+    e->AttackPoisonTime = setup.attackPoisonTime;
     e->Poison = 0;
     e->PoisonTime = 0;
     return e;

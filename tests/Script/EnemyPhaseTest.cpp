@@ -34,7 +34,7 @@ class EnemyPhaseTest : public CombatFixture {
     std::ifstream in(SystemSaveMain::SavePath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  static constexpr EnemySpec Idle{.blood = 1000, .waitRound = 90, .waitRoundNow = 90};
+  static constexpr EnemySetup Idle{.blood = 1000, .waitRound = 90, .waitRoundNow = 90};
 };
 
 TEST_F(EnemyPhaseTest, PlayerPoisonTicks) {
@@ -64,7 +64,9 @@ TEST_F(EnemyPhaseTest, PlayerPoisonTicks) {
     EXPECT_EQ(play()->poisonTime, c.timeAfter);
     EXPECT_EQ(CountRoots("FX_BloodPoison"), fx + (c.shown ? 1 : 0));
     Frames(1);
-    if (c.shown) EXPECT_TRUE(HasFloatText("-" + std::to_string(c.poison)));
+    std::string tickText = "-";
+    tickText += std::to_string(c.poison);
+    if (c.shown) { EXPECT_TRUE(HasFloatText(tickText)); }
   }
 }
 
@@ -163,7 +165,7 @@ TEST_F(EnemyPhaseTest, LastEnemyFallingEndsTheStageOnceWithoutReopeningTheBoard)
       const bool standing = spawner()->enemyPosOBJ.get() != nullptr;
       setGone = setGone || !standing;
       setPlaced = setGone && standing;
-      if (!setPlaced) ASSERT_FALSE(gateOpen()) << "at " << engine().time().timeExact();
+      if (!setPlaced) { ASSERT_FALSE(gateOpen()) << "at " << engine().time().timeExact(); }
     }
     EXPECT_EQ(overs, 1);
     EXPECT_EQ(play()->Level, level + 1);
@@ -240,7 +242,7 @@ TEST_F(EnemyPhaseTest, StoryDeathShowsTheDefeatAfterTwoSecondsAndSavesNothing) {
   Phase();
   EXPECT_EQ(play()->bloodNow, 0);
   for (int i = 0; i < 5; ++i)
-    if (play()->UseKey[static_cast<size_t>(i)]) EXPECT_EQ(HeroPicture(i), HeroPictureOf(i, 1));
+    if (play()->UseKey[static_cast<size_t>(i)]) { EXPECT_EQ(HeroPicture(i), HeroPictureOf(i, 1)); }
   Step(1.6);
   EXPECT_FALSE(ui()->win_LOSEOBJ->activeSelf());
   Step(0.3);
