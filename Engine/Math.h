@@ -29,10 +29,14 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation() {
+  return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Builds a quaternion from its components in storage order (x, y, z, w).
-inline Quaternion QuaternionXYZW(float x, float y, float z, float w) { return Quaternion(w, x, y, z); }
+inline Quaternion QuaternionXYZW(float x, float y, float z, float w) {
+  return Quaternion(w, x, y, z);
+}
 
 // Euler angles in degrees to a rotation. The engine's convention: the rotation about Z is applied
 // first, then the one about X, then the one about Y (q = qY * qX * qZ), with right-handed axes,

@@ -21,8 +21,8 @@ bool IsSafeContentPath(std::string_view path) {
       segmentStart = true;
       continue;
     }
-    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-                    ch == '-';
+    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                    (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
     if (!ok) return false;
     segmentStart = false;
   }
@@ -50,15 +50,16 @@ const Prefab* Resources::Load(std::string_view path) {
   return raw;
 }
 
-std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
-                                                         std::initializer_list<std::string_view> extensions) const {
+std::optional<std::filesystem::path> Resources::FindFile(
+    std::string_view path, std::initializer_list<std::string_view> extensions) const {
   if (hidden_.count(path) || !IsSafeContentPath(path)) return std::nullopt;
   for (std::string_view ext : extensions)
     if (auto file = FirstFile(path, ext)) return file;
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> Resources::FirstFile(std::string_view path, std::string_view extension) const {
+std::optional<std::filesystem::path> Resources::FirstFile(std::string_view path,
+                                                          std::string_view extension) const {
   const std::string name = std::string(path) + std::string(extension);
   if (std::filesystem::path file = root_ / name; files::Exists(file)) return file;
   for (const std::filesystem::path& root : extraRoots_)
@@ -79,7 +80,8 @@ std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path) {
   std::string why;
   std::shared_ptr<const AudioClip> clip;
   if (const std::optional<double> length = WavLength(head, &why))
-    clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *file, static_cast<float>(*length)});
+    clip = std::make_shared<const AudioClip>(
+        AudioClip{std::string(path), *file, static_cast<float>(*length)});
   else
     log_.Error("Sound " + std::string(path) + " cannot be used: " + file->string() + ": " + why);
   clips_.emplace(std::string(path), clip);
@@ -88,12 +90,13 @@ std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path) {
 
 size_t Resources::UnloadUnusedAssets() {
   // A sound that could not be read stays remembered, so that it is logged only once.
-  return std::erase_if(clips_, [](const auto& entry) {
-    return entry.second && entry.second.use_count() == 1;
-  });
+  return std::erase_if(
+      clips_, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
 }
 
-void Resources::Hide(std::string_view path) { hidden_[std::string(path)] = true; }
+void Resources::Hide(std::string_view path) {
+  hidden_[std::string(path)] = true;
+}
 
 void Resources::Override(std::string_view path, Json data) {
   auto prefab = std::make_shared<Prefab>();

@@ -75,8 +75,8 @@ class Resources {
   const Prefab* Load(std::string_view path);
   // The file of a resource of another kind (a picture, a sound), if it exists:
   // Resources/<path><extension> for the first extension that exists.
-  std::optional<std::filesystem::path> FindFile(std::string_view path,
-                                                std::initializer_list<std::string_view> extensions) const;
+  std::optional<std::filesystem::path> FindFile(
+      std::string_view path, std::initializer_list<std::string_view> extensions) const;
 
   // The sound at `path` (Resources/<path>.wav), loaded once and kept; nullptr if there is none
   // or its header cannot be read (that is logged, once).
@@ -93,12 +93,14 @@ class Resources {
 
  private:
   // The first existing file Resources/<path><extension> in the folders in search order.
-  std::optional<std::filesystem::path> FirstFile(std::string_view path, std::string_view extension) const;
+  std::optional<std::filesystem::path> FirstFile(std::string_view path,
+                                                 std::string_view extension) const;
 
   std::filesystem::path root_;
   std::vector<std::filesystem::path> extraRoots_;
   Log& log_;
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;  // nullptr: unreadable
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>
+      clips_;  // nullptr: unreadable
   std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache_;
   std::map<std::string, std::shared_ptr<Prefab>, std::less<>> overrides_;
   std::vector<std::shared_ptr<Prefab>> retired_;  // replaced overrides, kept for their pointers
@@ -110,7 +112,8 @@ class Resources {
 // field of the wrong type) are written to the log and that piece is skipped.
 class Instantiator {
  public:
-  Instantiator(World& world, Resources& resources, Log& log) : world_(world), resources_(resources), log_(log) {}
+  Instantiator(World& world, Resources& resources, Log& log)
+      : world_(world), resources_(resources), log_(log) {}
 
   Node* Instantiate(const Prefab& prefab, Node* parent = nullptr);
   Node* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,

@@ -17,7 +17,8 @@ class Engine;
 
 class SceneManager {
  public:
-  SceneManager(Engine& engine, std::filesystem::path folder) : engine_(engine), folder_(std::move(folder)) {}
+  SceneManager(Engine& engine, std::filesystem::path folder)
+      : engine_(engine), folder_(std::move(folder)) {}
 
   // Another scenes folder, searched after the first.
   void AddFolder(std::filesystem::path folder) { extraFolders_.push_back(std::move(folder)); }

@@ -17,8 +17,9 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 }  // namespace
 
-
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+  Clear();
+}
 
 void Scheduler::Clear() {
   timers_.clear();
@@ -30,13 +31,14 @@ void Scheduler::Clear() {
 }
 
 void Scheduler::After(double delay, Ref<Object> guard, std::function<void()> action) {
-  timers_.push_back(Timer{clock_.timeExact() + std::max(0.0, delay), nextSeq_++, std::move(guard), std::move(action)});
+  timers_.push_back(Timer{clock_.timeExact() + std::max(0.0, delay), nextSeq_++, std::move(guard),
+                          std::move(action)});
   std::push_heap(timers_.begin(), timers_.end(), Later);
 }
 
 void Scheduler::AfterReal(double delay, Ref<Object> guard, std::function<void()> action) {
-  realTimers_.push_back(
-      Timer{clock_.realtimeExact() + std::max(0.0, delay), nextSeq_++, std::move(guard), std::move(action)});
+  realTimers_.push_back(Timer{clock_.realtimeExact() + std::max(0.0, delay), nextSeq_++,
+                              std::move(guard), std::move(action)});
   std::push_heap(realTimers_.begin(), realTimers_.end(), Later);
 }
 
@@ -45,7 +47,8 @@ uint64_t Scheduler::StartRoutine(Component* owner, Routine routine) {
   owner->hasRoutines_ = true;
   const uint64_t id = nextRoutineId_++;
   // Listed before it first runs, so that its own code can already stop it.
-  routines_.push_back(RoutineEntry{id, Ref<Component>(owner), routine.Release(), RoutineWait::Kind::None, 0, 0});
+  routines_.push_back(
+      RoutineEntry{id, Ref<Component>(owner), routine.Release(), RoutineWait::Kind::None, 0, 0});
   Resume(routines_.size() - 1);
   if (busy_ == 0) EraseFinished();
   return id;
@@ -149,8 +152,10 @@ void Scheduler::RunDue() {
       continue;
     }
     bool due = clock_.frameCount() >= r.wakeFrame;
-    if (due && r.kind == RoutineWait::Kind::Seconds) due = clock_.timeExact() + kDueSlack >= r.wakeTime;
-    if (due && r.kind == RoutineWait::Kind::RealSeconds) due = clock_.realtimeExact() + kDueSlack >= r.wakeTime;
+    if (due && r.kind == RoutineWait::Kind::Seconds)
+      due = clock_.timeExact() + kDueSlack >= r.wakeTime;
+    if (due && r.kind == RoutineWait::Kind::RealSeconds)
+      due = clock_.realtimeExact() + kDueSlack >= r.wakeTime;
     if (due) Resume(i);
   }
   --busy_;

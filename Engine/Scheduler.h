@@ -60,7 +60,9 @@ class Scheduler {
     bool running = false;  // its code is on the call stack: its frame cannot be freed yet
     bool stopped = false;  // stopped while running: freed as soon as it next waits
   };
-  static bool Later(const Timer& a, const Timer& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+  static bool Later(const Timer& a, const Timer& b) {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+  }
   // Resumes routines_[index] and schedules its next wait; false when it has finished or was
   // stopped meanwhile (its frame is freed then).
   bool Resume(size_t index);

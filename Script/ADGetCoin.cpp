@@ -29,7 +29,11 @@ void ADGetCoin::Awake() {
 }
 
 void ADGetCoin::ShowAddCoin() {
-  if (vt::Text* label = ShowCoin.get()) label->text = "+" + std::to_string(getAddCoin());
+  if (vt::Text* label = ShowCoin.get()) {
+    std::string text = "+";
+    text += std::to_string(getAddCoin());
+    label->text = std::move(text);
+  }
 }
 
 void ADGetCoin::SaveAddCoin() {

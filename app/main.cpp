@@ -14,9 +14,9 @@
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/MenuCommands.h"
+#include "app/Options.h"
 #include "app/PlayCommands.h"
 #include "app/StageCommands.h"
-#include "app/Options.h"
 #ifdef VESPERTOP_HAVE_SDL
 #include "app/Desktop.h"
 #endif

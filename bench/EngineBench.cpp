@@ -41,7 +41,8 @@ void BM_EngineFrame(benchmark::State& state) {
     idle.push_back(node->AddComponent<Idle>());
   }
   // Far in the future: they stay pending for the whole measurement.
-  for (int i = 0; i < kDelayedCalls; ++i) idle[static_cast<size_t>(i)]->Invoke("Later", 1e6f + static_cast<float>(i));
+  for (int i = 0; i < kDelayedCalls; ++i)
+    idle[static_cast<size_t>(i)]->Invoke("Later", 1e6f + static_cast<float>(i));
   platform.StepFrames(engine, 2);  // every component started
 
   for (auto _ : state) platform.StepFrames(engine, 1);

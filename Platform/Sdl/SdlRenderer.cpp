@@ -316,7 +316,8 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
     for (const Color& c : colors) opaque = opaque && c.a >= 1.0f;
   Batch(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   AppendTriangles(tris_);
-  if (texture && anyFog && (cam.fog.fogColor.r > 0 || cam.fog.fogColor.g > 0 || cam.fog.fogColor.b > 0)) {
+  if (texture && anyFog &&
+      (cam.fog.fogColor.r > 0 || cam.fog.fogColor.g > 0 || cam.fog.fogColor.b > 0)) {
     // The fog over a picture: its silhouette in the fog colour, added on top (for a picture
     // without see-through parts the silhouette is the plain shape, which is quicker to fill).
     if (!opaque) {

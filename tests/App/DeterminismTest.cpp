@@ -109,7 +109,9 @@ TEST_P(Determinism, SameSeedAndRequestsRepeatTheRunByteForByte) {
   const vt::Json last = vt::Json::parse(first.states.back());
   EXPECT_EQ(last["scene"], scene);
   EXPECT_GT(last["frame"].get<long>(), 0);
-  if (scene != "Menu") { EXPECT_TRUE(last.contains("play")) << first.states.back().substr(0, 300); }
+  if (scene != "Menu") {
+    EXPECT_TRUE(last.contains("play")) << first.states.back().substr(0, 300);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Determinism, ::testing::Values("Menu", "Play", "Infinite5"));

@@ -73,7 +73,9 @@ TEST(Log, AMillionLinesKeepTheMemoryFlat) {
   auto write = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       log.Info("frame " + std::to_string(i) + " " + padding);
-      if (i % 1000 == 0) { ASSERT_LE(log.entries().size(), log.capacity()); }
+      if (i % 1000 == 0) {
+        ASSERT_LE(log.entries().size(), log.capacity());
+      }
     }
   };
   write(0, 20000);  // the ring is full and every block it needs has been made

@@ -21,7 +21,9 @@ class SeamTest : public EngineTest {
   }
 
   // One press or release (or a move) reaching the engine on the next frame.
-  void Pointer(PointerEvent::Kind kind, float x, float y) { platform_.InjectPointer({kind, {x, y}}); }
+  void Pointer(PointerEvent::Kind kind, float x, float y) {
+    platform_.InjectPointer({kind, {x, y}});
+  }
   void Tap(float x, float y) {
     Pointer(PointerEvent::Kind::Down, x, y);
     Frames(1);

@@ -80,7 +80,9 @@ TEST_F(Board, TheBackgroundIsACheckerboardAndHeroesOfThePartyShowTheirPicture) {
     ASSERT_NE(figure, nullptr);
     EXPECT_NEAR(figure->position().y - o.y, 5.3f, 1e-5f);
     const std::string texture = figure->GetComponent<vt::MeshRenderer>()->material()->mainTexture();
-    if (play()->UseKey[i]) { EXPECT_EQ(texture, figure->GetComponent<PicGroup>()->Pic[0]); }
+    if (play()->UseKey[i]) {
+      EXPECT_EQ(texture, figure->GetComponent<PicGroup>()->Pic[0]);
+    }
   }
 }
 

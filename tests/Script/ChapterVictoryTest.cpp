@@ -74,7 +74,9 @@ TEST_F(ChapterVictoryTest, FirstClearPaysOpensTheNextChapterAndUnlocksTheParty) 
     EXPECT_TRUE((*mem.Ren)[1].useKey);
     EXPECT_FALSE((*mem.Ren)[2].useKey) << "heroes outside the party stay locked";
     for (const auto& label : ui()->Coin)
-      if (label) { EXPECT_EQ(label->text, c.label); }
+      if (label) {
+        EXPECT_EQ(label->text, c.label);
+      }
     const SaveData file = FileSave();
     EXPECT_EQ(file.coin, c.coinAfter);
     EXPECT_EQ(file.goLevel, c.goLevelAfter);
@@ -138,7 +140,9 @@ TEST_F(ChapterVictoryTest, EveryChapterCanBeWonThroughTheBoard) {
     const bool party[5] = {data->renUseKey0, data->renUseKey1, data->renUseKey2, data->renUseKey3,
                            data->renUseKey4};
     for (int i = 0; i < 5; ++i)
-      if (party[i]) { EXPECT_TRUE((*file.Ren)[static_cast<size_t>(i)].useKey) << i; }
+      if (party[i]) {
+        EXPECT_TRUE((*file.Ren)[static_cast<size_t>(i)].useKey) << i;
+      }
     EXPECT_EQ(play()->Level, static_cast<int32_t>(data->section->size()));
   }
 }

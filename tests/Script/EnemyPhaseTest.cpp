@@ -66,7 +66,9 @@ TEST_F(EnemyPhaseTest, PlayerPoisonTicks) {
     Frames(1);
     std::string tickText = "-";
     tickText += std::to_string(c.poison);
-    if (c.shown) { EXPECT_TRUE(HasFloatText(tickText)); }
+    if (c.shown) {
+      EXPECT_TRUE(HasFloatText(tickText));
+    }
   }
 }
 
@@ -165,7 +167,9 @@ TEST_F(EnemyPhaseTest, LastEnemyFallingEndsTheStageOnceWithoutReopeningTheBoard)
       const bool standing = spawner()->enemyPosOBJ.get() != nullptr;
       setGone = setGone || !standing;
       setPlaced = setGone && standing;
-      if (!setPlaced) { ASSERT_FALSE(gateOpen()) << "at " << engine().time().timeExact(); }
+      if (!setPlaced) {
+        ASSERT_FALSE(gateOpen()) << "at " << engine().time().timeExact();
+      }
     }
     EXPECT_EQ(overs, 1);
     EXPECT_EQ(play()->Level, level + 1);
@@ -242,7 +246,9 @@ TEST_F(EnemyPhaseTest, StoryDeathShowsTheDefeatAfterTwoSecondsAndSavesNothing) {
   Phase();
   EXPECT_EQ(play()->bloodNow, 0);
   for (int i = 0; i < 5; ++i)
-    if (play()->UseKey[static_cast<size_t>(i)]) { EXPECT_EQ(HeroPicture(i), HeroPictureOf(i, 1)); }
+    if (play()->UseKey[static_cast<size_t>(i)]) {
+      EXPECT_EQ(HeroPicture(i), HeroPictureOf(i, 1));
+    }
   Step(1.6);
   EXPECT_FALSE(ui()->win_LOSEOBJ->activeSelf());
   Step(0.3);

@@ -123,7 +123,9 @@ TEST_F(EnemyTest, DeathCountsTheKillOnceAndRemovesTheFigureAfterASecond) {
   e->Injured(1);
   EXPECT_EQ(play()->Kill, kills + 1);
   for (const auto& label : ui()->Coin)
-    if (label) { EXPECT_EQ(label->text, std::to_string(kills + 1)); }
+    if (label) {
+      EXPECT_EQ(label->text, std::to_string(kills + 1));
+    }
   Step(0.9);
   EXPECT_TRUE(figure) << "the hit picture stays a moment";
   Step(0.2);

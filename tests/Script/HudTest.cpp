@@ -59,7 +59,9 @@ TEST_F(HudTest, SevenBarsOnlyOccupiedSlotsShown) {
     ASSERT_TRUE(ui()->blood[i]) << i;
     ASSERT_TRUE(ui()->shell[i]) << i;
     ASSERT_TRUE(ui()->waitTime[i]) << i;
-    if (i > 0) { EXPECT_NE(Bar(i), Bar(0)); }
+    if (i > 0) {
+      EXPECT_NE(Bar(i), Bar(0));
+    }
     EXPECT_EQ(Bar(i)->activeSelf(), play()->enemyGroup[i].get() != nullptr) << i;
   }
 }
@@ -114,7 +116,9 @@ TEST_P(HudBarTest, ShowsTheEnemysState) {
   ASSERT_EQ(Bar(0)->activeSelf(), c.barShown);
   if (!c.barShown) return;
   EXPECT_EQ(ui()->shell[0]->node().activeSelf(), c.shellShown);
-  if (c.shellShown) { EXPECT_FLOAT_EQ(ui()->shell[0]->value, c.shellValue); }
+  if (c.shellShown) {
+    EXPECT_FLOAT_EQ(ui()->shell[0]->value, c.shellValue);
+  }
   EXPECT_FLOAT_EQ(ui()->blood[0]->value, c.bloodValue);
   EXPECT_EQ(ui()->waitTime[0]->text, std::to_string(c.waitRoundNow));
 }

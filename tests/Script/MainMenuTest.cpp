@@ -71,9 +71,13 @@ TEST_F(MainMenuTest, CampaignListEndsAtTheFurthestOpenChapterWithItsBadge) {
       EXPECT_FALSE(entry.node().activeSelf()) << "every chapter entry starts hidden";
       const bool badge = entry.ChapterCoin->node().parent()->activeSelf();
       EXPECT_EQ(badge, n == c.badge) << "chapter " << n;
-      if (n == c.badge) { EXPECT_EQ(entry.ChapterCoin->text, c.coin); }
+      if (n == c.badge) {
+        EXPECT_EQ(entry.ChapterCoin->text, c.coin);
+      }
     }
-    if (c.volumes.size() > 1) { EXPECT_TRUE(menu()->volumes[1]->chapter.empty()); }
+    if (c.volumes.size() > 1) {
+      EXPECT_TRUE(menu()->volumes[1]->chapter.empty());
+    }
   }
 }
 

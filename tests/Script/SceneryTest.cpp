@@ -189,7 +189,9 @@ TEST_P(SceneryContentTest, BuildsWhatItCan) {
   At(0.12);
   EXPECT_EQ(scene()->wallGroup.size(), c.walls);
   EXPECT_EQ(engine().renderSettings().fog, c.fog);
-  if (c.fog) { EXPECT_FLOAT_EQ(engine().renderSettings().fogEndDistance, c.fogEnd); }
+  if (c.fog) {
+    EXPECT_FLOAT_EQ(engine().renderSettings().fogEndDistance, c.fogEnd);
+  }
   At(3.02);
   EXPECT_EQ(scene()->Stage.get() != nullptr, !c.noStagePiece);
   At(4.02);

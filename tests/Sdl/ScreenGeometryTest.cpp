@@ -123,7 +123,9 @@ TEST(ScreenGeometryTest, RepeatingTexturesAreCutAtTheirSeams) {
     std::vector<ScreenVertex> pieces;
     AppendWrappedTriangles(c.poly.data(), static_cast<int>(c.poly.size()), pieces);
     CheckPieces(c.poly, pieces, c.name);
-    if (c.pieces) { EXPECT_EQ(pieces.size() / 3, c.pieces) << c.name; }
+    if (c.pieces) {
+      EXPECT_EQ(pieces.size() / 3, c.pieces) << c.name;
+    }
   }
 }
 
