@@ -18,6 +18,9 @@ using Json = nlohmann::ordered_json;
 
 // Deeper than any record of the game (the save file is 3 levels, a scene a few dozen).
 inline constexpr int kMaxJsonDepth = 64;
+// Prefabs and scenes nest deeper (nodes in nodes, each with its components and fields), but never
+// this deep; content from a folder given on the command line is not trusted either.
+inline constexpr int kMaxContentDepth = 512;
 
 class JsonTextError : public std::runtime_error {
  public:

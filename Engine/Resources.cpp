@@ -1,4 +1,5 @@
 #include "Engine/Resources.h"
+#include "Engine/JsonText.h"
 
 #include <fstream>
 #include <string>
@@ -40,7 +41,7 @@ const Prefab* Resources::Load(std::string_view path) {
   auto prefab = std::make_shared<Prefab>();
   prefab->path = std::string(path);
   try {
-    prefab->data = Json::parse(files::ReadText(file));
+    prefab->data = ParseJsonText(files::ReadText(file), kMaxContentDepth);
   } catch (const std::exception& e) {
     log_.Error("Resource " + std::string(path) + " cannot be read: " + e.what());
     return nullptr;

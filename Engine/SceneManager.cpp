@@ -1,4 +1,5 @@
 #include "Engine/SceneManager.h"
+#include "Engine/JsonText.h"
 
 #include "Engine/Engine.h"
 #include "Engine/Files.h"
@@ -43,7 +44,7 @@ void SceneManager::ApplyPending() {
 
   Json data;
   try {
-    data = Json::parse(files::ReadText(FileOf(name)));
+    data = ParseJsonText(files::ReadText(FileOf(name)), kMaxContentDepth);
   } catch (const std::exception& e) {
     engine_.log().Error("Scene " + name + " cannot be read: " + e.what());
     return;  // the current scene stays

@@ -98,6 +98,19 @@ TEST_F(ResourcesTest, AFileThatIsNotJsonIsLoggedAndGivesNothing) {
   EXPECT_TRUE(LogMentions("Broken"));
 }
 
+// A content folder can come from the command line, so a file nested 100,000 levels deep must be
+// refused before anything walks it (copying or printing such a value overflows the stack).
+TEST_F(ResourcesTest, ContentNestedTooDeepIsRefusedWithoutRecursing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  WriteFile(contentRoot() / "Resources" / "Deep.json", deep);
+  EXPECT_EQ(resources().Load("Deep"), nullptr);
+  EXPECT_TRUE(LogMentions("Deep"));
+  WriteFile(contentRoot() / "Scenes" / "Deep.json", "{\"nodes\": " + deep + "}");
+  ASSERT_TRUE(engine().scenes().LoadScene("Deep"));
+  Frames(1);
+  EXPECT_TRUE(LogMentions("Scene Deep cannot be read"));
+}
+
 TEST_F(ResourcesTest, ATemplateBuildsItsNodesTransformsAndComponents) {
   Node* n = Make(R"({
     "name": "Board", "position": [1, 2, 3], "euler": [0, 90, 0], "scale": [2, 2, 2],
