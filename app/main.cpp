@@ -8,30 +8,15 @@
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "app/AllCommands.h"
 #include "app/AutomationDriver.h"
-#include "app/CombatCommands.h"
-#include "app/EngineCommands.h"
 #include "app/Game.h"
-#include "app/GameCommands.h"
-#include "app/MenuCommands.h"
 #include "app/Options.h"
-#include "app/PlayCommands.h"
-#include "app/StageCommands.h"
 #ifdef VESPERTOP_HAVE_SDL
 #include "app/Desktop.h"
 #endif
 
 namespace {
-
-// Every automation command of the game; the drawing driver (--render) takes the same ones.
-void RegisterCommands(vespertop::AutomationDriver& driver) {
-  vespertop::RegisterGameCommands(driver);
-  vespertop::RegisterEngineCommands(driver);
-  vespertop::RegisterPlayCommands(driver);
-  vespertop::RegisterCombatCommands(driver);
-  vespertop::RegisterMenuCommands(driver);
-  vespertop::RegisterStageCommands(driver);
-}
 
 int RunAutomation(const vespertop::Options& options) {
   vt::NullPlatform platform;
@@ -42,7 +27,7 @@ int RunAutomation(const vespertop::Options& options) {
     return 2;
   }
   vespertop::AutomationDriver driver(engine, platform);
-  RegisterCommands(driver);
+  vespertop::RegisterAllCommands(driver);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }
@@ -74,8 +59,9 @@ int main(int argc, char** argv) {
   }
 #ifdef VESPERTOP_HAVE_SDL
   if (options.automation)
-    return options.render ? vespertop::RunRenderedAutomation(options, RegisterCommands)
-                          : RunAutomation(options);
+    return options.render
+               ? vespertop::RunRenderedAutomation(options, vespertop::RegisterAllCommands)
+               : RunAutomation(options);
   if (options.screenshot) return vespertop::RunScreenshot(options);
   return vespertop::RunWindow(options);
 #else

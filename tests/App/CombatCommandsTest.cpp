@@ -3,58 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Engine/Engine.h"
-#include "Engine/NullPlatform.h"
-#include "app/AutomationDriver.h"
-#include "app/CombatCommands.h"
-#include "app/Game.h"
-#include "app/GameCommands.h"
-#include "app/PlayCommands.h"
-#include "app/StateSections.h"
+#include "tests/App/DriverFixture.h"
 
 namespace vespertop {
 namespace {
 
-namespace fs = std::filesystem;
-
-class CombatCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterAllTypes();
-    dataDir_ = fs::temp_directory_path() /
-               ("vespertop-combat-commands-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-    Options options;
-    options.dataDir = dataDir_.string();
-    engine_ = std::make_unique<vt::Engine>(platform_, MakeEngineConfig(options));
-    ASSERT_TRUE(engine_->scenes().LoadSceneNow("Menu"));
-    driver_ = std::make_unique<AutomationDriver>(*engine_, platform_);
-    RegisterGameCommands(*driver_);
-    RegisterPlayCommands(*driver_);
-    RegisterCombatCommands(*driver_);
-  }
-  void TearDown() override {
-    ClearStateSections(*driver_);
-    driver_.reset();
-    engine_.reset();
-    fs::remove_all(dataDir_);
-  }
-
-  vt::Json Ask(const std::string& line) { return vt::Json::parse(driver_->HandleLine(line)); }
-
-  vt::NullPlatform platform_;
-  std::unique_ptr<vt::Engine> engine_;
-  std::unique_ptr<AutomationDriver> driver_;
-  fs::path dataDir_;
-};
+using CombatCommands = DriverTest;
 
 TEST_F(CombatCommands, EnemiesAreAbsentOutsideAPlayScene) {
   EXPECT_FALSE(Ask(R"({"cmd":"state"})").contains("enemies"));

@@ -3,57 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Engine/Engine.h"
-#include "Engine/NullPlatform.h"
-#include "app/AutomationDriver.h"
-#include "app/EngineCommands.h"
-#include "app/Game.h"
-#include "app/GameCommands.h"
-#include "app/MenuCommands.h"
+#include "tests/App/DriverFixture.h"
 
 namespace vespertop {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MenuCommandsTest : public ::testing::Test {
+class MenuCommandsTest : public DriverTest {
  protected:
-  void SetUp() override {
-    RegisterAllTypes();
-    dataDir_ = fs::temp_directory_path() / ("vespertop-menu-app-" + std::to_string(::getpid()));
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-    Options options;
-    options.dataDir = dataDir_.string();
-    engine_ = std::make_unique<vt::Engine>(platform_, MakeEngineConfig(options));
-    ASSERT_TRUE(engine_->scenes().LoadSceneNow("Menu"));
-    driver_ = std::make_unique<AutomationDriver>(*engine_, platform_);
-    RegisterGameCommands(*driver_);
-    RegisterEngineCommands(*driver_);
-    RegisterMenuCommands(*driver_);
-  }
-  void TearDown() override {
-    driver_.reset();
-    engine_.reset();
-    fs::remove_all(dataDir_);
-  }
-
+  // Every request of these tests must succeed.
   vt::Json Ask(const std::string& line) {
-    vt::Json r = vt::Json::parse(driver_->HandleLine(line));
+    vt::Json r = DriverTest::Ask(line);
     EXPECT_EQ(r.value("ok", false), true) << line << " -> " << r.dump();
     return r;
   }
-
-  fs::path dataDir_;
-  vt::NullPlatform platform_;
-  std::unique_ptr<vt::Engine> engine_;
-  std::unique_ptr<AutomationDriver> driver_;
 };
 
 TEST_F(MenuCommandsTest, UpgradesFollowThePanelAndPurchasesByClick) {
