@@ -63,7 +63,12 @@ int RunWindow(const Options& options) {
   return 0;
 }
 
-int RunScreenshot(const Options& options) {
+namespace {
+
+// Runs `play` with the game on an offscreen surface of the asked size and its first scene loaded;
+// a surface that cannot be drawn on or a scene that cannot be loaded ends it first (1 and 2).
+template <class Play>
+int RunOffscreen(const Options& options, Play play) {
   const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
   vt::OffscreenPlatform platform(w, h);
   const vt::EngineConfig config = MakeEngineConfig(options);
@@ -75,43 +80,44 @@ int RunScreenshot(const Options& options) {
     return 1;
   }
   if (!LoadFirstScene(engine, options)) return 2;
-  // Only the last frame is drawn: the ones before only move the game on.
-  const long frames =
-      std::max(1L, std::lround(options.seconds.value_or(1.0) * vt::NullPlatform::kFrameRate));
-  platform.SetDrawing(false);
-  platform.StepFrames(engine, frames - 1);
-  platform.SetDrawing(true);
-  platform.StepFrames(engine, 1);
-  if (!platform.SavePng(*options.screenshot, error)) {
-    std::fprintf(stderr, "vespertop: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  return play(engine, platform);
+}
+
+}  // namespace
+
+int RunScreenshot(const Options& options) {
+  return RunOffscreen(options, [&options](vt::Engine& engine, vt::OffscreenPlatform& platform) {
+    // Only the last frame is drawn: the ones before only move the game on.
+    const long frames =
+        std::max(1L, std::lround(options.seconds.value_or(1.0) * vt::NullPlatform::kFrameRate));
+    platform.SetDrawing(false);
+    platform.StepFrames(engine, frames - 1);
+    platform.SetDrawing(true);
+    platform.StepFrames(engine, 1);
+    std::string error;
+    if (!platform.SavePng(*options.screenshot, error)) {
+      std::fprintf(stderr, "vespertop: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  });
 }
 
 int RunRenderedAutomation(const Options& options, void (*registerCommands)(AutomationDriver&)) {
-  const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
-  vt::OffscreenPlatform platform(w, h);
-  const vt::EngineConfig config = MakeEngineConfig(options);
-  vt::Engine engine(platform, config);
-  if (options.verbose) engine.log().SetEcho(stderr);
-  std::string error;
-  if (!platform.Attach(engine.resources(), engine.log(), GameFont(config), error)) {
-    std::fprintf(stderr, "vespertop: cannot draw offscreen: %s\n", error.c_str());
-    return 1;
-  }
-  if (!LoadFirstScene(engine, options)) return 2;
-  AutomationDriver driver(engine, platform);
-  registerCommands(driver);
-  driver.Register("screenshot", [&platform](const vt::Json& req) {
-    const std::string path = RequireString(req, "path");
-    std::string err;
-    if (!platform.SavePng(path, err)) throw CommandError(err);
-    return vt::Json{
-        {"path", path}, {"width", platform.surface()->w}, {"height", platform.surface()->h}};
-  });
-  std::ios::sync_with_stdio(false);
-  return driver.Run(std::cin, std::cout);
+  return RunOffscreen(
+      options, [registerCommands](vt::Engine& engine, vt::OffscreenPlatform& platform) {
+        AutomationDriver driver(engine, platform);
+        registerCommands(driver);
+        driver.Register("screenshot", [&platform](const vt::Json& req) {
+          const std::string path = RequireString(req, "path");
+          std::string err;
+          if (!platform.SavePng(path, err)) throw CommandError(err);
+          return vt::Json{
+              {"path", path}, {"width", platform.surface()->w}, {"height", platform.surface()->h}};
+        });
+        std::ios::sync_with_stdio(false);
+        return driver.Run(std::cin, std::cout);
+      });
 }
 
 }  // namespace vespertop
