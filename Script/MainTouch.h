@@ -16,6 +16,7 @@
 #include "Engine/Math.h"
 #include "Engine/Object.h"
 #include "Script/PlayFields.h"
+#include "Script/SceneLink.h"
 
 namespace vt {
 class TypeRegistry;
@@ -25,8 +26,8 @@ class MainTile;
 
 class MainTouch : public vt::Component {
  public:
-  vt::NodeLink Black;      // a covering node that TouchOnOff hides
-  vt::NodeLink TouchPlan;  // the drag plane
+  SceneLink<vt::Node> Black;      // a covering node that TouchOnOff hides
+  SceneLink<vt::Node> TouchPlan;  // the drag plane
 
  private:
   vt::Vector3 TouchPlanpos{0, 0, 0};  // the plane's world position at start

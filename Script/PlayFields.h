@@ -68,34 +68,3 @@ struct FieldCodec<const R*> {
 };
 
 }  // namespace vt
-
-namespace vt {
-
-// A node named in scene data by its path: "/A/B" from the world root, "A/B" below the
-// component's node, "" none. Resolved once the scene is built (Resolve, from the
-// component's Awake); reads as the path, and `node` is the node found, or empty.
-struct NodeLink {
-  std::string path;
-  Ref<Node> node;
-
-  Node* get() const { return node.get(); }
-  Node* operator->() const { return node.get(); }
-  explicit operator bool() const { return node.get() != nullptr; }
-  // Finds the node for `path` from `from`; an empty result when the path leads nowhere.
-  void Resolve(Node& from) {
-    if (path.empty())
-      node = nullptr;
-    else if (path[0] == '/')
-      node = from.world().Find(std::string_view(path).substr(1));
-    else
-      node = from.Find(path);
-  }
-};
-
-template <>
-struct FieldCodec<NodeLink> {
-  static Json Write(const NodeLink& l) { return l.path; }
-  static NodeLink Read(const Json& j) { return NodeLink{FieldCodec<std::string>::Read(j), {}}; }
-};
-
-}  // namespace vt

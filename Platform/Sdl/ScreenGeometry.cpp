@@ -47,22 +47,28 @@ ClipVertex Lerp(const ClipVertex& p, const ClipVertex& q, float t) {
   return r;
 }
 
-}  // namespace
-
-// Keeps the part of a polygon where a * x + b * y + c * z + d * w >= 0 in clip space.
-int ClipPlane(const ClipVertex* in, int n, ClipVertex* out, float a, float b, float c, float d) {
-  auto side = [&](const ClipVertex& v) {
-    return a * v.clip.x + b * v.clip.y + c * v.clip.z + d * v.clip.w;
-  };
+// Keeps the part of the polygon `in` (n corners) where side(corner) >= 0, cutting each edge that
+// crosses over; the corners go to `out` (at most n + 1 of them).
+template <class Vertex, class Side>
+int ClipBySide(const Vertex* in, int n, Vertex* out, Side side) {
   int m = 0;
   for (int i = 0; i < n; ++i) {
-    const ClipVertex& p = in[i];
-    const ClipVertex& q = in[(i + 1) % n];
+    const Vertex& p = in[i];
+    const Vertex& q = in[(i + 1) % n];
     const float sp = side(p), sq = side(q);
     if (sp >= 0) out[m++] = p;
     if ((sp >= 0) != (sq >= 0)) out[m++] = Lerp(p, q, sp / (sp - sq));
   }
   return m;
+}
+
+}  // namespace
+
+// Keeps the part of a polygon where a * x + b * y + c * z + d * w >= 0 in clip space.
+int ClipPlane(const ClipVertex* in, int n, ClipVertex* out, float a, float b, float c, float d) {
+  return ClipBySide(in, n, out, [&](const ClipVertex& v) {
+    return a * v.clip.x + b * v.clip.y + c * v.clip.z + d * v.clip.w;
+  });
 }
 
 int ClipNear(const ClipVertex* in, ClipVertex* out) {
@@ -116,16 +122,8 @@ void AppendPerspectiveSplit(const ClipVertex* t, std::vector<ClipVertex>& out, V
 
 int ClipPolygon(const ScreenVertex* in, int n, ScreenVertex* out, float a, float b, float c,
                 float d, float e) {
-  auto side = [&](const ScreenVertex& s) { return a * s.x + b * s.y + c * s.u + d * s.v + e; };
-  int m = 0;
-  for (int i = 0; i < n; ++i) {
-    const ScreenVertex& p = in[i];
-    const ScreenVertex& q = in[(i + 1) % n];
-    const float sp = side(p), sq = side(q);
-    if (sp >= 0) out[m++] = p;
-    if ((sp >= 0) != (sq >= 0)) out[m++] = Lerp(p, q, sp / (sp - sq));
-  }
-  return m;
+  return ClipBySide(
+      in, n, out, [&](const ScreenVertex& s) { return a * s.x + b * s.y + c * s.u + d * s.v + e; });
 }
 
 void AppendWrappedTriangles(const ScreenVertex* polygon, int n,
