@@ -265,17 +265,10 @@ void MainPlay::TileDown() {
 
 void MainPlay::MoveData() {
   Landed("MoveData");
-  for (int i = 0; i < 5; ++i) {
-    for (int x = 0; x < 5; ++x) {
-      for (int k = 0; k < i; ++k) {
-        if (TileDATA[x][k] != 0 || TileDATA[x][i] == 0) continue;
-        TileDATA[x][k] = TileDATA[x][i];
-        TileDATA[x][i] = 0;
-        for (const auto& t : TileG)
-          if (t && t->TilePos == TileCell{x, i}) t->TilePos = {x, k};
-      }
-    }
-  }
+  BoardRules::Compact(TileDATA, [this](TileCell from, TileCell to) {
+    for (const auto& t : TileG)
+      if (t && t->TilePos == from) t->TilePos = to;
+  });
   Schedule("CreateTile", 0.1f);
 }
 

@@ -192,7 +192,7 @@ class MainPlay : public vt::Component {
   // The board origin: the world position of the controller's node.
   vt::Vector3 origin() const;
   // The colour of a tile value: its remainder by 10, with the value's sign (13 -> 3, -1 -> -1).
-  static int32_t ColourOf(int32_t value) { return value % 10; }
+  static int32_t ColourOf(int32_t value) { return BoardRules::ColourOf(value); }
 
   static void Register(vt::TypeRegistry& registry);
 

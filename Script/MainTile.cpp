@@ -12,13 +12,7 @@
 #include "Script/MiniItween.h"
 #include "Script/Muisc_Sound.h"
 
-namespace {
-
-bool OnBoard(const TileCell& c) {
-  return c.x >= 0 && c.x < 5 && c.y >= 0 && c.y < 5;
-}
-
-}  // namespace
+using BoardRules::OnBoard;
 
 void MainTile::Start() {
   if (MainPlay* play = MainPlay::Self()) {
@@ -81,35 +75,9 @@ void MainTile::UpV() {
 
 void MainTile::Retrieval() {
   MainPlay* play = MainPlay::Self();
-  if (!play || !OnBoard(TilePos)) return;
-  const auto& grid = play->TileDATA;
-  const int x = TilePos.x;
-  const int y = TilePos.y;
-  const int32_t v = grid[x][y];
-  const int32_t c = MainPlay::ColourOf(v);
-  if (c < 1) return;
-  auto same = [&](int32_t w) { return w == v || MainPlay::ColourOf(w) == c; };
-
-  Friend = 1;
-  for (int d = 1; d <= 4 && x - d >= 0; ++d) {
-    if (!same(grid[x - d][y])) break;
-    ++Friend;
-  }
-  for (int d = 1; d <= 4 && x + d <= 4; ++d) {
-    if (!same(grid[x + d][y])) break;
-    ++Friend;
-  }
-  if (Friend > 2) return;
-
-  Friend = 1;
-  for (int d = 1; d <= 4 && y - d >= 0; ++d) {
-    if (!same(grid[x][y - d])) break;
-    ++Friend;
-  }
-  for (int d = 1; d <= 4 && y + d <= 4; ++d) {
-    if (!same(grid[x][y + d])) break;
-    ++Friend;
-  }
+  if (!play) return;
+  // A cell that stands in no run (off the board, empty, blank) leaves the last count alone.
+  if (const int32_t run = BoardRules::RunThrough(play->TileDATA, TilePos)) Friend = run;
 }
 
 void MainTile::Delete() {
@@ -144,20 +112,16 @@ void MainTile::Delete() {
 
   // A run of four or five that the player's move made leaves a tile behind.
   const bool moved = play->CountsAsMoved(TilePos);
-  if (!moved || Friend < 4) return;
-  int32_t newValue = 0;
-  std::string path;
-  if (Friend > 4) {
-    newValue = 6;
-    path = "Tile/Tile6";
-  } else {
+  const int32_t newValue = BoardRules::LeftBehind(Value, Friend, moved);
+  if (newValue == 0) return;
+  if (newValue != 6) {
+    // One special tile per run of four: the other moved tiles of the run now count as three.
     for (const auto& other : play->MoveTileG) {
       if (other && other.get() != this && !(other->TilePos == TilePos) && other->Friend == 4)
         other->Friend = 3;
     }
-    newValue = c + 10;
-    path = "Tile/Tile" + std::to_string(newValue);
   }
+  const std::string path = "Tile/Tile" + std::to_string(newValue);
   const vt::Prefab* prefab = engine().resources().Load(path);
   if (!prefab) {
     if (newValue == 6) engine().log().Warning("块Tile" + std::to_string(6) + "丢失");

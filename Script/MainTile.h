@@ -9,27 +9,11 @@
 #include "Engine/Component.h"
 #include "Engine/FieldCodec.h"
 #include "Engine/Math.h"
+#include "Script/BoardRules.h"
 
 namespace vt {
 class TypeRegistry;
 }
-
-// A cell of the board (column x, row y).
-struct TileCell {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const TileCell&, const TileCell&) = default;
-};
-
-// A cell reads and writes as [x, y].
-template <>
-struct vt::FieldCodec<TileCell> {
-  static Json Write(const TileCell& c) { return Json::array({c.x, c.y}); }
-  static TileCell Read(const Json& j) {
-    if (!j.is_array() || j.size() != 2) detail::Expected("[x, y]", j);
-    return {FieldCodec<int32_t>::Read(j[0]), FieldCodec<int32_t>::Read(j[1])};
-  }
-};
 
 class MainTile : public vt::Component {
  public:
