@@ -199,6 +199,26 @@ class MainPlay : public vt::Component {
  private:
   static vt::Ref<MainPlay> _Self;
 
+  // One hero's step of the attack chain: who comes next, and when (a negative wait: at once,
+  // in this same step). `rests`: a hero whose figure shows it has acted once the chain moved on.
+  struct HeroStep {
+    int32_t next = 5;
+    float wait = -1;
+    int32_t rests = -1;
+    static HeroStep Skip(int32_t next) { return {next, -1, -1}; }
+  };
+  HeroStep Hero1Strike();
+  HeroStep Hero2Heal();
+  HeroStep Hero3Blast();
+  HeroStep Hero4Poison();
+  HeroStep Hero5Volley();
+  static const std::array<HeroStep (MainPlay::*)(), 5> kHeroSteps;
+  // Hands the chain to the step's next hero, or past hero 5 to the enemy phase.
+  void PassOn(const HeroStep& step);
+  // The player loses `amount` hit points (an enemy's strike or a poison tick): the bar drops and
+  // shakes, and at 0 the player falls.
+  void HurtPlayer(int32_t amount);
+
   // Draws one value from the colour pool (a bag that hands out each entry once per round).
   int32_t DrawColour();
   // Writes the story level label once the HUD is there.

@@ -209,4 +209,29 @@ TEST_F(AttackChainTest, EnemyPhaseFollowsOneSecondAfterTheLastActingHero) {
   EXPECT_NEAR(*idle, 1.2, 1.5 / 60);
 }
 
+// Each charged hero takes its turn in hero order, 1 s apart (hero 5 2 s a volley); an uncharged
+// one costs nothing; 1 s after the last the enemy phase runs, and the board opens 0.2 s into it.
+TEST_F(AttackChainTest, ChargedHeroesActInOrderAndTheUnchargedCostNoTime) {
+  struct Case {
+    const char* name;
+    std::array<float, 5> power;
+    std::array<float, 5> skill;
+    double gate;  // seconds from the first "Attack" to the open board
+  };
+  for (const Case& c : {Case{"HeroOneAlone", {1, 0, 0, 0, 0}, {}, 2.2},
+                        Case{"HeroesOneToFour", {1, 1, 1, 1, 0}, {}, 5.2},
+                        Case{"AGapCostsNothing", {1, 0, 0, 1, 0}, {}, 3.2},
+                        Case{"OneVolley", {0, 0, 0, 0, 1}, {}, 3.2},
+                        Case{"HeroOneThenTwoVolleys", {1, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, 6.2}}) {
+    PlaceEnemy(0, Sturdy);
+    play()->bloodNow = play()->bloodMax;
+    StartChain(c.power, c.skill);
+    const auto waited = WaitGate(20);
+    ASSERT_TRUE(waited) << c.name;
+    EXPECT_NEAR(*waited, c.gate, 1.5 / 60) << c.name;
+    EXPECT_EQ(play()->playerAttackID, 5) << c.name;
+    ClearEnemies();
+  }
+}
+
 }  // namespace
