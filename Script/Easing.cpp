@@ -253,42 +253,12 @@ float Pow(float start, float end, float value) {
 namespace {
 
 // Indexed by easing type value; the curve-driven types are left to the tween component.
-constexpr std::array<Func, 34> kByType = {
-    &Normal,          // 0
-    &Bounce,          // 1
-    &Bounce2,         // 2
-    &Bounce3,         // 3
-    &EaseOutQuint,    // 4
-    &EaseOutSine,     // 5
-    &EaseInOutCirc,   // 6
-    &EaseInOutExpo,   // 7
-    &Linear,          // 8
-    &Clerp,           // 9
-    &Spring,          // 10
-    &EaseInQuad,      // 11
-    &EaseOutQuad,     // 12
-    &EaseInOutQuad,   // 13
-    &EaseInCubic,     // 14
-    &EaseOutCubic,    // 15
-    &EaseInOutCubic,  // 16
-    &EaseInQuart,     // 17
-    &EaseOutQuart,    // 18
-    &EaseInOutQuart,  // 19
-    &EaseInQuint,     // 20
-    &EaseInOutQuint,  // 21
-    &EaseInSine,      // 22
-    &EaseInOutSine,   // 23
-    &EaseInExpo,      // 24
-    &EaseOutExpo,     // 25
-    &EaseInCirc,      // 26
-    &EaseOutCirc,     // 27
-    &EaseInBack,      // 28
-    &EaseOutBack,     // 29
-    &EaseInOutBack,   // 30
-    nullptr,          // 31 AnimationCurve
-    &Pow,             // 32
-    nullptr,          // 33 AnimationCurve2
-};
+#define VESPERTOP_EASING_FUNC(name) &name,
+#define VESPERTOP_EASING_CURVE(name) nullptr,
+constexpr std::array<Func, kCount> kByType = {
+    VESPERTOP_EASINGS(VESPERTOP_EASING_FUNC, VESPERTOP_EASING_CURVE)};
+#undef VESPERTOP_EASING_FUNC
+#undef VESPERTOP_EASING_CURVE
 
 }  // namespace
 

@@ -92,6 +92,10 @@ void MiniItween::SetMyType(Type type) {
   if (index < std::size(kApply)) myTypeFunc = kApply[index];
 }
 
+// Scene data stores easing types as their numbers; the list must keep every number in place.
+static_assert(Easing::kCount == 34 &&
+              static_cast<int>(MiniItween::EasingType::AnimationCurve2) == Easing::kCount - 1);
+
 void MiniItween::HandleEasing(EasingType aEasingType) {
   myDelegateEasingFunc = nullptr;
   plainEasing_ = nullptr;

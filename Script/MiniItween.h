@@ -30,6 +30,7 @@
 #include "Engine/Math.h"
 #include "Engine/Object.h"
 #include "Engine/Routine.h"
+#include "Script/Easing.h"
 
 namespace vt {
 class Clock;
@@ -244,42 +245,9 @@ struct FieldCodec<std::unique_ptr<ForMiniItween::ExtraData>> {
 class MiniItween : public vt::Component {
  public:
   // The easing curves, as stored in scene data; each names the easing function of that name.
-  enum class EasingType : int {
-    Normal,
-    Bounce,
-    Bounce2,
-    Bounce3,
-    EaseOutQuint,
-    EaseOutSine,
-    EaseInOutCirc,
-    EaseInOutExpo,
-    Linear,
-    Clerp,
-    Spring,
-    EaseInQuad,
-    EaseOutQuad,
-    EaseInOutQuad,
-    EaseInCubic,
-    EaseOutCubic,
-    EaseInOutCubic,
-    EaseInQuart,
-    EaseOutQuart,
-    EaseInOutQuart,
-    EaseInQuint,
-    EaseInOutQuint,
-    EaseInSine,
-    EaseInOutSine,
-    EaseInExpo,
-    EaseOutExpo,
-    EaseInCirc,
-    EaseOutCirc,
-    EaseInBack,
-    EaseOutBack,
-    EaseInOutBack,
-    AnimationCurve,
-    Pow,
-    AnimationCurve2,
-  };
+#define VESPERTOP_EASING_ENUM(name) name,
+  enum class EasingType : int { VESPERTOP_EASINGS(VESPERTOP_EASING_ENUM, VESPERTOP_EASING_ENUM) };
+#undef VESPERTOP_EASING_ENUM
 
   // The kind of a tween: what its apply function writes.
   enum class Type : int {
@@ -329,11 +297,15 @@ class MiniItween : public vt::Component {
   static void Register(vt::TypeRegistry& registry);
 
   // --- The tween ---------------------------------------------------------------------------
-  Type myType() const { return _myType; }
+  Type myType() const {
+    return _myType;
+  }
   // Sets the kind and binds its apply function (none for a value outside the enumeration).
   void SetMyType(Type type);
   // Seconds left as of the last frame step.
-  float ReturnLeftTime() const { return duringTime - passedTime; }
+  float ReturnLeftTime() const {
+    return duringTime - passedTime;
+  }
 
   void Start() override;
   void Update() override;

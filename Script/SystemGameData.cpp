@@ -20,28 +20,6 @@ constexpr float kFiveTwoThirds = 2.9240177f;  // 5^(2/3), bits 403B231B
 constexpr float kTwentyFifth = 1.8205642f;    // 20^(1/5), bits 3FE9083F
 constexpr float kFiveHalf = 2.236068f;        // 5^(1/2), bits 400F1BBD
 
-RenPrice Price(float powerBase, float powerFactor, float skillBase, float skillFactor) {
-  RenPrice p{};
-  p.power_BasePrice = powerBase;
-  p.power_UpPriceOffset = powerFactor;
-  p.skill_BasePrice = skillBase;
-  p.skill_UpPriceOffset = skillFactor;
-  return p;
-}
-
-EnemyData Enemy(int32_t id, int32_t blood, int32_t power, int32_t shell, int32_t poisonTime,
-                int32_t round, int32_t startRound) {
-  EnemyData e{};
-  e.id = id;
-  e.blood = blood;
-  e.power = power;
-  e.shell = shell;
-  e.poisonTime = poisonTime;
-  e.round = round;
-  e.startRound = startRound;
-  return e;
-}
-
 // Every section of the campaign uses stage model 1.
 SectionData Section(bool boss, std::initializer_list<EnemyData> enemies) {
   SectionData s{};
@@ -68,75 +46,106 @@ ChapterData Chapter(std::string name, int32_t coin, std::initializer_list<int> h
 
 std::vector<RenPrice> SystemGameData::BuildPriceTable() {
   return {
-      Price(1, kTenFifth, 4, kFiveTwoThirds),  Price(2, kFiftyTenth, 2, kFiftyFiftieth),
-      Price(5, kTwentyFifth, 5, kTwentyFifth), Price(10, kTenFifth, 10, kTenFifth),
-      Price(20, kFiveHalf, 20, kFiveHalf),
+      RenPrice{.power_BasePrice = 1,
+               .power_UpPriceOffset = kTenFifth,
+               .skill_BasePrice = 4,
+               .skill_UpPriceOffset = kFiveTwoThirds},
+      RenPrice{.power_BasePrice = 2,
+               .power_UpPriceOffset = kFiftyTenth,
+               .skill_BasePrice = 2,
+               .skill_UpPriceOffset = kFiftyFiftieth},
+      RenPrice{.power_BasePrice = 5,
+               .power_UpPriceOffset = kTwentyFifth,
+               .skill_BasePrice = 5,
+               .skill_UpPriceOffset = kTwentyFifth},
+      RenPrice{.power_BasePrice = 10,
+               .power_UpPriceOffset = kTenFifth,
+               .skill_BasePrice = 10,
+               .skill_UpPriceOffset = kTenFifth},
+      RenPrice{.power_BasePrice = 20,
+               .power_UpPriceOffset = kFiveHalf,
+               .skill_BasePrice = 20,
+               .skill_UpPriceOffset = kFiveHalf},
   };
 }
 
 std::vector<VolumeData> SystemGameData::BuildCampaign() {
-  // Chapter(name, coin, heroes, sections); Section(boss, enemies);
-  // Enemy(id, blood, power, shell, poisonTime, round, startRound).
+  // Chapter(name, coin, heroes, sections); Section(boss, enemies). An enemy leaves out what it
+  // shares with a plain one: no armour (shell 0) and a plain attack (poisonTime 0).
   std::vector<ChapterData> chapters = {
-      Chapter("第一章、恶人初现", 1, {1}, {Section(false, {Enemy(1, 2, 1, 0, 0, 5, 5)})}),
-      Chapter("第二章、恶人偷袭", 1, {1}, {Section(false, {Enemy(1, 3, 2, 0, 0, 5, 0)})}),
-      Chapter("第三章、恶人壮汉", 1, {1}, {Section(true, {Enemy(1, 7, 2, 0, 0, 2, 0)})}),
+      Chapter("第一章、恶人初现", 1, {1},
+              {Section(false, {{.id = 1, .blood = 2, .power = 1, .round = 5, .startRound = 5}})}),
+      Chapter("第二章、恶人偷袭", 1, {1},
+              {Section(false, {{.id = 1, .blood = 3, .power = 2, .round = 5, .startRound = 0}})}),
+      Chapter("第三章、恶人壮汉", 1, {1},
+              {Section(true, {{.id = 1, .blood = 7, .power = 2, .round = 2, .startRound = 0}})}),
       Chapter("第四章、恶人双刹", 2, {1, 2},
               {Section(false,
                        {
-                           Enemy(1, 5, 2, 0, 0, 5, 0),
-                           Enemy(1, 5, 2, 0, 0, 5, 3),
+                           {.id = 1, .blood = 5, .power = 2, .round = 5, .startRound = 0},
+                           {.id = 1, .blood = 5, .power = 2, .round = 5, .startRound = 3},
                        })}),
       Chapter("第五章、恶人聚集", 3, {1, 2, 3},
               {Section(false,
                        {
-                           Enemy(1, 3, 1, 0, 0, 7, 0),
-                           Enemy(1, 2, 1, 0, 0, 7, 1),
-                           Enemy(1, 2, 1, 0, 0, 7, 2),
-                           Enemy(1, 2, 1, 0, 0, 7, 3),
-                           Enemy(1, 2, 1, 0, 0, 7, 4),
-                           Enemy(1, 2, 1, 0, 0, 7, 5),
-                           Enemy(1, 2, 1, 0, 0, 7, 6),
+                           {.id = 1, .blood = 3, .power = 1, .round = 7, .startRound = 0},
+                           {.id = 1, .blood = 2, .power = 1, .round = 7, .startRound = 1},
+                           {.id = 1, .blood = 2, .power = 1, .round = 7, .startRound = 2},
+                           {.id = 1, .blood = 2, .power = 1, .round = 7, .startRound = 3},
+                           {.id = 1, .blood = 2, .power = 1, .round = 7, .startRound = 4},
+                           {.id = 1, .blood = 2, .power = 1, .round = 7, .startRound = 5},
+                           {.id = 1, .blood = 2, .power = 1, .round = 7, .startRound = 6},
                        })}),
-      Chapter("第六章、队长出现", 5, {1, 2, 3},
+      Chapter(
+          "第六章、队长出现", 5, {1, 2, 3},
+          {
+              Section(false,
+                      {
+                          {.id = 1, .blood = 2, .power = 1, .round = 5, .startRound = 0},
+                          {.id = 1, .blood = 2, .power = 1, .round = 5, .startRound = 1},
+                          {.id = 1, .blood = 2, .power = 1, .round = 5, .startRound = 2},
+                          {.id = 1, .blood = 2, .power = 1, .round = 5, .startRound = 3},
+                          {.id = 1, .blood = 2, .power = 1, .round = 5, .startRound = 4},
+                      }),
+              Section(
+                  true,
+                  {{.id = 3, .blood = 3, .power = 5, .shell = 15, .round = 5, .startRound = 5}}),
+          }),
+      Chapter(
+          "第七章、队长围攻", 6, {1, 2, 3, 4},
+          {
+              Section(
+                  true,
+                  {{.id = 3, .blood = 3, .power = 5, .shell = 50, .round = 10, .startRound = 10}}),
+              Section(
+                  true,
+                  {
+                      {.id = 3, .blood = 3, .power = 5, .shell = 50, .round = 10, .startRound = 10},
+                      {.id = 3, .blood = 3, .power = 5, .shell = 50, .round = 10, .startRound = 5},
+                  }),
+          }),
+      Chapter(
+          "第八章、毒药刺客", 6, {1, 2, 3, 4},
+          {Section(
+              false,
               {
-                  Section(false,
-                          {
-                              Enemy(1, 2, 1, 0, 0, 5, 0),
-                              Enemy(1, 2, 1, 0, 0, 5, 1),
-                              Enemy(1, 2, 1, 0, 0, 5, 2),
-                              Enemy(1, 2, 1, 0, 0, 5, 3),
-                              Enemy(1, 2, 1, 0, 0, 5, 4),
-                          }),
-                  Section(true, {Enemy(3, 3, 5, 15, 0, 5, 5)}),
-              }),
-      Chapter("第七章、队长围攻", 6, {1, 2, 3, 4},
+                  {.id = 2, .blood = 3, .power = 1, .poisonTime = 3, .round = 3, .startRound = 0},
+                  {.id = 1, .blood = 5, .power = 1, .round = 5, .startRound = 5},
+                  {.id = 1, .blood = 5, .power = 1, .round = 5, .startRound = 5},
+              })}),
+      Chapter(
+          "第九章、毒攻小队", 8, {1, 2, 3, 4, 5},
+          {Section(
+              true,
               {
-                  Section(true, {Enemy(3, 3, 5, 50, 0, 10, 10)}),
-                  Section(true,
-                          {
-                              Enemy(3, 3, 5, 50, 0, 10, 10),
-                              Enemy(3, 3, 5, 50, 0, 10, 5),
-                          }),
-              }),
-      Chapter("第八章、毒药刺客", 6, {1, 2, 3, 4},
-              {Section(false,
-                       {
-                           Enemy(2, 3, 1, 0, 3, 3, 0),
-                           Enemy(1, 5, 1, 0, 0, 5, 5),
-                           Enemy(1, 5, 1, 0, 0, 5, 5),
-                       })}),
-      Chapter("第九章、毒攻小队", 8, {1, 2, 3, 4, 5},
-              {Section(true,
-                       {
-                           Enemy(3, 7, 5, 20, 0, 7, 0),
-                           Enemy(2, 6, 1, 0, 3, 6, 6),
-                           Enemy(2, 5, 1, 0, 3, 6, 5),
-                           Enemy(2, 4, 1, 0, 3, 6, 4),
-                           Enemy(2, 3, 1, 0, 3, 6, 3),
-                           Enemy(2, 2, 1, 0, 3, 6, 2),
-                           Enemy(2, 1, 1, 0, 3, 6, 1),
-                       })}),
+                  {.id = 3, .blood = 7, .power = 5, .shell = 20, .round = 7, .startRound = 0},
+                  {.id = 2, .blood = 6, .power = 1, .poisonTime = 3, .round = 6, .startRound = 6},
+                  {.id = 2, .blood = 5, .power = 1, .poisonTime = 3, .round = 6, .startRound = 5},
+                  {.id = 2, .blood = 4, .power = 1, .poisonTime = 3, .round = 6, .startRound = 4},
+                  {.id = 2, .blood = 3, .power = 1, .poisonTime = 3, .round = 6, .startRound = 3},
+                  {.id = 2, .blood = 2, .power = 1, .poisonTime = 3, .round = 6, .startRound = 2},
+                  {.id = 2, .blood = 1, .power = 1, .poisonTime = 3, .round = 6, .startRound = 1},
+              })}),
   };
 
   std::vector<VolumeData> volumes(2);
