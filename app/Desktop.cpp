@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Engine/Engine.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Platform/Sdl/GameFont.h"
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlPlatform.h"
@@ -39,7 +40,8 @@ int RunWindow(const Options& options) {
   const char* report = std::getenv("VESPERTOP_REPORT_FIRST_FRAME");
   wo.reportFirstFrame = report && *report && *report != '0';
   std::string error;
-  std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(wo, error);
+  vt::PosixStorage files;
+  std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(files, wo, error);
   if (!platform) {
     std::fprintf(stderr,
                  "vespertop: cannot open the game's window: %s. (--screenshot and --automation "
@@ -47,7 +49,7 @@ int RunWindow(const Options& options) {
                  error.c_str());
     return 1;
   }
-  const vt::EngineConfig config = MakeEngineConfig(options);
+  const vt::EngineConfig config = MakeEngineConfig(options, files);
   vt::Engine engine(*platform, config);
   if (options.verbose) engine.log().SetEcho(stderr);
   platform->Attach(engine.resources(), engine.log(), GameFont(config));
@@ -70,8 +72,9 @@ namespace {
 template <class Play>
 int RunOffscreen(const Options& options, Play play) {
   const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
-  vt::OffscreenPlatform platform(w, h);
-  const vt::EngineConfig config = MakeEngineConfig(options);
+  vt::PosixStorage files;
+  vt::OffscreenPlatform platform(files, w, h);
+  const vt::EngineConfig config = MakeEngineConfig(options, files);
   vt::Engine engine(platform, config);
   if (options.verbose) engine.log().SetEcho(stderr);
   std::string error;

@@ -96,7 +96,8 @@ uint64_t DrawListSignature(const DrawList& list) {
   return h.h;
 }
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(Storage& storage, const WindowOptions& options,
+                                               std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // The game takes touches itself; the mouse events SDL makes from them are ignored anyway.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -107,6 +108,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  p->storage_ = &storage;
   p->sound_ = options.sound;
   p->reportFirstFrame_ = options.reportFirstFrame;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

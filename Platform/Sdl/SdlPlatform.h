@@ -39,8 +39,10 @@ struct WindowOptions {
 
 class SdlPlatform : public Platform {
  public:
-  // Opens the window; nullptr (and `error` says why, e.g. no display) if it cannot.
-  static std::unique_ptr<SdlPlatform> Open(const WindowOptions& options, std::string& error);
+  // Opens the window; nullptr (and `error` says why, e.g. no display) if it cannot. The game's
+  // files are those of `storage`, which outlives the platform.
+  static std::unique_ptr<SdlPlatform> Open(Storage& storage, const WindowOptions& options,
+                                           std::string& error);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -58,6 +60,7 @@ class SdlPlatform : public Platform {
   void Vibrate() override;
   int screenWidth() const override { return area_.w; }
   int screenHeight() const override { return area_.h; }
+  Storage& storage() override { return *storage_; }
   void StartSound(uint64_t id, const AudioClip& clip, bool loop, float volume) override;
   void StopSound(uint64_t id) override;
   void PauseAudio(bool paused) override;
@@ -81,6 +84,7 @@ class SdlPlatform : public Platform {
   void SetBackground(bool background);
   void QueuePointer(PointerEvent::Kind kind, Vector2 windowPoint, Input* input);
 
+  Storage* storage_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> draw_;
