@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 #include "Engine/Engine.h"
@@ -25,6 +26,20 @@ vt::FontChoice GameFont(const vt::EngineConfig& config) {
   return vt::FindGameFont(roots);
 }
 
+// For the start-up figure (bench/Sdl/desktop-figures.sh): with VESPERTOP_REPORT_FIRST_FRAME
+// set, the window prints the wall-clock time at which its first frame was shown, then quits.
+bool ReportFirstFrameAsked() {
+  const char* report = std::getenv("VESPERTOP_REPORT_FIRST_FRAME");
+  return report && *report && *report != '0';
+}
+
+void ReportFirstFrame() {
+  timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::printf("first frame %ld.%09ld\n", static_cast<long>(t.tv_sec), static_cast<long>(t.tv_nsec));
+  std::fflush(stdout);
+}
+
 bool LoadFirstScene(vt::Engine& engine, const Options& options) {
   if (engine.scenes().LoadSceneNow(options.scene)) return true;
   std::fprintf(stderr, "vespertop: there is no scene named \"%s\"\n", options.scene.c_str());
@@ -37,8 +52,6 @@ int RunWindow(const Options& options) {
   vt::WindowOptions wo;
   if (options.width) wo.width = *options.width, wo.height = *options.height;
   wo.fullscreen = options.fullscreen;
-  const char* report = std::getenv("VESPERTOP_REPORT_FIRST_FRAME");
-  wo.reportFirstFrame = report && *report && *report != '0';
   std::string error;
   vt::PosixStorage files;
   std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(files, wo, error);
@@ -54,12 +67,17 @@ int RunWindow(const Options& options) {
   if (options.verbose) engine.log().SetEcho(stderr);
   platform->Attach(engine.resources(), engine.log(), GameFont(config));
   if (!LoadFirstScene(engine, options)) return 2;
+  const bool reportFirstFrame = ReportFirstFrameAsked();
   while (!platform->quitRequested()) {
     if (platform->inBackground()) {
       platform->WaitInBackground();
       continue;
     }
     engine.RunFrame();
+    if (reportFirstFrame && platform->framesPresented() > 0) {
+      ReportFirstFrame();
+      break;
+    }
     platform->PaceFrame();
   }
   return 0;

@@ -20,6 +20,7 @@
 #include "Platform/Sdl/FrameClock.h"
 #include "Platform/Sdl/GameArea.h"
 #include "Platform/Sdl/GameFont.h"
+#include "Platform/Sdl/PointerFilter.h"
 
 namespace vt {
 
@@ -33,8 +34,6 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title = "Vespertop";
   bool sound = true;
-  // For the start-up figure: print the wall-clock time of the first frame shown, then quit.
-  bool reportFirstFrame = false;
 };
 
 class SdlPlatform : public Platform {
@@ -82,7 +81,7 @@ class SdlPlatform : public Platform {
   void HandleEvent(const SDL_Event& e, Input* input);
   void UpdateMetrics();
   void SetBackground(bool background);
-  void QueuePointer(PointerEvent::Kind kind, Vector2 windowPoint, Input* input);
+  void QueuePointer(const WindowPointer& event, Input* input);
 
   Storage* storage_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -92,7 +91,6 @@ class SdlPlatform : public Platform {
   SDL_Haptic* haptic_ = nullptr;
   Log* log_ = nullptr;
   bool sound_ = true;
-  bool reportFirstFrame_ = false;
 
   WindowMetrics metrics_;
   GameArea area_;
@@ -105,9 +103,8 @@ class SdlPlatform : public Platform {
   FrameClock clock_{kMaxFrameStep};
   uint64_t frameStart_ = 0;
 
-  // The pointer: a press that starts on a bar is not the game's; the first finger only.
-  bool pressed_ = false;
-  std::optional<SDL_FingerID> finger_;
+  // Which mouse and touch events are the game's pointer.
+  PointerFilter pointer_;
 
   // The last picture shown, to skip drawing the same one again.
   uint64_t shownSignature_ = 0;
