@@ -112,18 +112,30 @@ void MemoryStorage::Rename(const Path& from, const Path& to) {
   const auto it = entries_.find(source);
   if (it == entries_.end()) Fail("cannot rename", from, kMissing);
   if (std::string why = CheckFolderOf(target); !why.empty()) Fail("cannot rename", from, why);
-  if (it->second.folder) Fail("cannot rename", from, "moving folders is not supported here");
-  if (const auto t = entries_.find(target); t != entries_.end() && t->second.folder)
-    Fail("cannot rename", from, kIsFolder);
   if (source == target) return;
-  entries_[target] = std::move(it->second);
-  entries_.erase(source);
-  const PathFault fault = FaultOf(source);
-  pathFaults_.erase(source);
-  if (fault != PathFault::None)
-    pathFaults_[target] = fault;
-  else
-    pathFaults_.erase(target);
+  const bool folder = it->second.folder;
+  if (const auto t = entries_.find(target); t != entries_.end()) {
+    if (!folder && t->second.folder) Fail("cannot rename", from, kIsFolder);
+    if (folder && !t->second.folder) Fail("cannot rename", from, kNotFolder);
+    if (folder && !List(to).empty()) Fail("cannot rename", from, "Directory not empty");
+  }
+  if (folder && target.starts_with(source + "/")) Fail("cannot rename", from, "Invalid argument");
+  // The entry and, for a folder, everything in it, with their faults.
+  std::vector<std::string> moving{source};
+  if (folder)
+    for (const auto& [key, entry] : entries_)
+      if (key.starts_with(source + "/")) moving.push_back(key);
+  for (const std::string& key : moving) {
+    const std::string moved = target + key.substr(source.size());
+    entries_[moved] = std::move(entries_[key]);
+    entries_.erase(key);
+    const PathFault fault = FaultOf(key);
+    pathFaults_.erase(key);
+    if (fault != PathFault::None)
+      pathFaults_[moved] = fault;
+    else
+      pathFaults_.erase(moved);
+  }
 }
 
 void MemoryStorage::Remove(const Path& path) {

@@ -139,6 +139,20 @@ TYPED_TEST(StorageContract, RenameReplacesTheTargetAndRemoveForgivesWhatIsGone) 
   EXPECT_EQ(this->Entries(), std::vector<std::string>{"folder"});
 }
 
+TYPED_TEST(StorageContract, AFolderIsRenamedWithWhatIsInIt) {
+  Storage& s = this->storage();
+  s.CreateFolders(this->At("save/inside"));
+  s.ReplaceAtomic(this->At("save/inside/f"), "F");
+  s.ReplaceAtomic(this->At("file"), "");
+  s.CreateFolders(this->At("full/x"));
+  EXPECT_THROW(s.Rename(this->At("save"), this->At("file")), IoError);
+  EXPECT_THROW(s.Rename(this->At("save"), this->At("full")), IoError);
+  s.Rename(this->At("save"), this->At("save.bad-1"));
+  EXPECT_EQ(s.Read(this->At("save.bad-1/inside/f")), "F");
+  EXPECT_EQ(s.Look(this->At("save")).kind, FileKind::Missing);
+  EXPECT_EQ(this->Entries(), (std::vector<std::string>{"file", "full", "save.bad-1"}));
+}
+
 TYPED_TEST(StorageContract, FoldersAreMadeWithEveryFolderAboveAndListedByName) {
   Storage& s = this->storage();
   s.CreateFolders(this->At("a/b/c"));
