@@ -17,7 +17,8 @@ Engine::Engine(Platform& platform, EngineConfig config)
     : platform_(platform), config_(std::move(config)), random_(config_.seed) {
   clock_.Start(platform_.Now());
   scheduler_ = std::make_unique<Scheduler>(clock_, log_);
-  resources_ = std::make_unique<Resources>(config_.contentRoot / "Resources", log_);
+  resources_ =
+      std::make_unique<Resources>(platform_.storage(), config_.contentRoot / "Resources", log_);
   world_ = std::make_unique<World>(*this);
   scenes_ = std::make_unique<SceneManager>(*this, config_.contentRoot / "Scenes");
   ui_ = std::make_unique<UISystem>(*this);

@@ -29,6 +29,7 @@
 #include "Engine/Resources.h"
 #include "Engine/SceneManager.h"
 #include "Engine/Scheduler.h"
+#include "Engine/Storage.h"
 #include "Engine/UISystem.h"
 #include "Engine/World.h"
 
@@ -54,6 +55,8 @@ class Engine {
   static Engine* TryGet();
 
   Platform& platform() { return platform_; }
+  // The platform's files.
+  Storage& storage() { return platform_.storage(); }
   Clock& time() { return clock_; }
   Random& random() { return random_; }
   Log& log() { return log_; }

@@ -2,7 +2,9 @@
 // The headless platform: no window, no sound, and a virtual real-time clock that only moves
 // when the caller steps it. Tests and the automation driver run the real game on it. It keeps
 // what a test wants to look at: injected pointer events, the sounds started, the vibrations,
-// and (only if asked, since building it costs time) the last draw list.
+// and (only if asked, since building it costs time) the last draw list. Its files are the
+// storage it is given (the desktop's, for the headless driver and tests of real content), else
+// files in memory of its own.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "Engine/DrawList.h"
 #include "Engine/Input.h"
+#include "Engine/MemoryStorage.h"
 #include "Engine/Platform.h"
 
 namespace vt {
@@ -21,7 +24,17 @@ class NullPlatform : public Platform {
  public:
   static constexpr double kFrameRate = 60.0;
 
+  // Files in memory, empty at first (memoryStorage() sets them up and injects faults).
   NullPlatform(int width = 720, int height = 1280) : width_(width), height_(height) {}
+  // Files in `storage`, which outlives the platform.
+  explicit NullPlatform(Storage& storage, int width = 720, int height = 1280)
+      : width_(width), height_(height), storage_(&storage) {}
+  NullPlatform(const NullPlatform&) = delete;
+  NullPlatform& operator=(const NullPlatform&) = delete;
+
+  Storage& storage() override { return *storage_; }
+  // The platform's own files in memory (those in use unless it was given a storage).
+  MemoryStorage& memoryStorage() { return memory_; }
 
   double Now() override { return now_; }
   int screenWidth() const override { return width_; }
@@ -83,6 +96,8 @@ class NullPlatform : public Platform {
   long frames_ = 0;
   int width_;
   int height_;
+  MemoryStorage memory_;
+  Storage* storage_ = &memory_;
   int vibrations_ = 0;
   std::vector<PointerEvent> pending_;
   bool keepDrawList_ = false;

@@ -1,14 +1,16 @@
 #pragma once
 // What the engine needs of the machine it runs on. Two implementations: NullPlatform (no window,
 // no sound, a virtual clock stepped by the caller) for tests and automation, and the desktop
-// front end. The engine decides everything (what is drawn, when a sound starts and stops); a
-// platform only makes it seen and heard.
+// front end. Files (content and the player's) go through the platform's Storage. The engine decides
+// everything (what is drawn, when a sound starts and stops); a platform only makes it seen and
+// heard.
 
 #include <cstdint>
 
 namespace vt {
 
 class Input;
+class Storage;
 struct AudioClip;
 struct DrawList;
 
@@ -27,6 +29,8 @@ class Platform {
   // The drawing size in pixels.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // The machine's files: the game's content and the player's data folder.
+  virtual Storage& storage() = 0;
 
   // Sound: `id` names one playing instance until StopSound(id) or until it ends by itself.
   virtual void StartSound(uint64_t /*id*/, const AudioClip& /*clip*/, bool /*loop*/,

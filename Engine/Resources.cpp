@@ -1,13 +1,12 @@
 #include "Engine/Resources.h"
 #include "Engine/JsonText.h"
 
-#include <fstream>
 #include <string>
 
 #include "Engine/AudioClip.h"
-#include "Engine/Files.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
+#include "Engine/Storage.h"
 #include "Engine/TypeRegistry.h"
 #include "Engine/World.h"
 
@@ -41,7 +40,7 @@ const Prefab* Resources::Load(std::string_view path) {
   auto prefab = std::make_shared<Prefab>();
   prefab->path = std::string(path);
   try {
-    prefab->data = ParseJsonText(files::ReadText(file), kMaxContentDepth);
+    prefab->data = ParseJsonText(storage_.ReadContent(file), kMaxContentDepth);
   } catch (const std::exception& e) {
     log_.Error("Resource " + std::string(path) + " cannot be read: " + e.what());
     return nullptr;
@@ -62,9 +61,9 @@ std::optional<std::filesystem::path> Resources::FindFile(
 std::optional<std::filesystem::path> Resources::FirstFile(std::string_view path,
                                                           std::string_view extension) const {
   const std::string name = std::string(path) + std::string(extension);
-  if (std::filesystem::path file = root_ / name; files::Exists(file)) return file;
+  if (std::filesystem::path file = root_ / name; storage_.ContentExists(file)) return file;
   for (const std::filesystem::path& root : extraRoots_)
-    if (std::filesystem::path file = root / name; files::Exists(file)) return file;
+    if (std::filesystem::path file = root / name; storage_.ContentExists(file)) return file;
   return std::nullopt;
 }
 
@@ -74,13 +73,16 @@ std::shared_ptr<const AudioClip> Resources::LoadClip(std::string_view path) {
   const std::optional<std::filesystem::path> file = FirstFile(path, ".wav");
   if (!file) return nullptr;  // not cached: a missing sound may still be made
   // The header is all we read; the chunks before the sound data are small.
-  std::string head(64 * 1024, '\0');
-  std::ifstream in(*file, std::ios::binary);
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
-  std::string why;
+  std::string head, why;
+  try {
+    head = storage_.ReadContent(*file, 64 * 1024);
+  } catch (const IoError& e) {
+    why = e.what();
+  }
   std::shared_ptr<const AudioClip> clip;
-  if (const std::optional<double> length = WavLength(head, &why))
+  if (!why.empty())
+    log_.Error("Sound " + std::string(path) + " cannot be used: " + why);
+  else if (const std::optional<double> length = WavLength(head, &why))
     clip = std::make_shared<const AudioClip>(
         AudioClip{std::string(path), *file, static_cast<float>(*length)});
   else

@@ -49,6 +49,7 @@ struct AudioClip;
 class Component;
 class Log;
 class Node;
+class Storage;
 class World;
 struct TypeInfo;
 
@@ -63,7 +64,9 @@ bool IsSafeContentPath(std::string_view path);
 
 class Resources {
  public:
-  Resources(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
+  // Files are read through `storage`.
+  Resources(Storage& storage, std::filesystem::path root, Log& log)
+      : storage_(storage), root_(std::move(root)), log_(log) {}
 
   const std::filesystem::path& root() const { return root_; }
   // Another Resources folder, searched after the first (and after those added before it).
@@ -96,6 +99,7 @@ class Resources {
   std::optional<std::filesystem::path> FirstFile(std::string_view path,
                                                  std::string_view extension) const;
 
+  Storage& storage_;
   std::filesystem::path root_;
   std::vector<std::filesystem::path> extraRoots_;
   Log& log_;

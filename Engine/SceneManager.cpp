@@ -2,24 +2,24 @@
 #include "Engine/JsonText.h"
 
 #include "Engine/Engine.h"
-#include "Engine/Files.h"
 #include "Engine/Resources.h"
+#include "Engine/Storage.h"
 
 namespace vt {
 
 std::filesystem::path SceneManager::FileOf(std::string_view name) const {
   const std::string file = std::string(name) + ".json";
   const std::filesystem::path first = folder_ / file;
-  if (files::Exists(first)) return first;
+  if (engine_.storage().ContentExists(first)) return first;
   for (const std::filesystem::path& folder : extraFolders_)
-    if (files::Exists(folder / file)) return folder / file;
+    if (engine_.storage().ContentExists(folder / file)) return folder / file;
   return first;
 }
 
 bool SceneManager::Exists(std::string_view name) const {
   // Scene names are single names: nothing that could reach outside the scenes folder.
   if (!IsSafeContentPath(name) || name.find('/') != std::string_view::npos) return false;
-  return files::Exists(FileOf(name));
+  return engine_.storage().ContentExists(FileOf(name));
 }
 
 bool SceneManager::LoadScene(std::string_view name) {
@@ -44,7 +44,7 @@ void SceneManager::ApplyPending() {
 
   Json data;
   try {
-    data = ParseJsonText(files::ReadText(FileOf(name)), kMaxContentDepth);
+    data = ParseJsonText(engine_.storage().ReadContent(FileOf(name)), kMaxContentDepth);
   } catch (const std::exception& e) {
     engine_.log().Error("Scene " + name + " cannot be read: " + e.what());
     return;  // the current scene stays

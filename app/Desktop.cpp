@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 #include "Engine/Engine.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Platform/Sdl/GameFont.h"
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlPlatform.h"
@@ -24,6 +26,20 @@ vt::FontChoice GameFont(const vt::EngineConfig& config) {
   return vt::FindGameFont(roots);
 }
 
+// For the start-up figure (bench/Sdl/desktop-figures.sh): with VESPERTOP_REPORT_FIRST_FRAME
+// set, the window prints the wall-clock time at which its first frame was shown, then quits.
+bool ReportFirstFrameAsked() {
+  const char* report = std::getenv("VESPERTOP_REPORT_FIRST_FRAME");
+  return report && *report && *report != '0';
+}
+
+void ReportFirstFrame() {
+  timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::printf("first frame %ld.%09ld\n", static_cast<long>(t.tv_sec), static_cast<long>(t.tv_nsec));
+  std::fflush(stdout);
+}
+
 bool LoadFirstScene(vt::Engine& engine, const Options& options) {
   if (engine.scenes().LoadSceneNow(options.scene)) return true;
   std::fprintf(stderr, "vespertop: there is no scene named \"%s\"\n", options.scene.c_str());
@@ -36,10 +52,9 @@ int RunWindow(const Options& options) {
   vt::WindowOptions wo;
   if (options.width) wo.width = *options.width, wo.height = *options.height;
   wo.fullscreen = options.fullscreen;
-  const char* report = std::getenv("VESPERTOP_REPORT_FIRST_FRAME");
-  wo.reportFirstFrame = report && *report && *report != '0';
   std::string error;
-  std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(wo, error);
+  vt::PosixStorage files;
+  std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(files, wo, error);
   if (!platform) {
     std::fprintf(stderr,
                  "vespertop: cannot open the game's window: %s. (--screenshot and --automation "
@@ -47,17 +62,22 @@ int RunWindow(const Options& options) {
                  error.c_str());
     return 1;
   }
-  const vt::EngineConfig config = MakeEngineConfig(options);
+  const vt::EngineConfig config = MakeEngineConfig(options, files);
   vt::Engine engine(*platform, config);
   if (options.verbose) engine.log().SetEcho(stderr);
   platform->Attach(engine.resources(), engine.log(), GameFont(config));
   if (!LoadFirstScene(engine, options)) return 2;
+  const bool reportFirstFrame = ReportFirstFrameAsked();
   while (!platform->quitRequested()) {
     if (platform->inBackground()) {
       platform->WaitInBackground();
       continue;
     }
     engine.RunFrame();
+    if (reportFirstFrame && platform->framesPresented() > 0) {
+      ReportFirstFrame();
+      break;
+    }
     platform->PaceFrame();
   }
   return 0;
@@ -70,8 +90,9 @@ namespace {
 template <class Play>
 int RunOffscreen(const Options& options, Play play) {
   const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
-  vt::OffscreenPlatform platform(w, h);
-  const vt::EngineConfig config = MakeEngineConfig(options);
+  vt::PosixStorage files;
+  vt::OffscreenPlatform platform(files, w, h);
+  const vt::EngineConfig config = MakeEngineConfig(options, files);
   vt::Engine engine(platform, config);
   if (options.verbose) engine.log().SetEcho(stderr);
   std::string error;

@@ -1,6 +1,6 @@
 #include "app/Game.h"
 
-#include "Engine/Files.h"
+#include "Engine/Storage.h"
 #include "Engine/TypeRegistry.h"
 #include "Script/GameTypes.h"
 
@@ -27,15 +27,15 @@ std::filesystem::path ContentFolder(const Options& options) {
   return VESPERTOP_DEFAULT_CONTENT_DIR;
 }
 
-std::filesystem::path DataFolder(const Options& options) {
+std::filesystem::path DataFolder(const Options& options, vt::Storage& storage) {
   if (options.dataDir) return *options.dataDir;
-  return vt::DefaultDataFolder("vespertop");
+  return storage.DataFolder("vespertop");
 }
 
-vt::EngineConfig MakeEngineConfig(const Options& options) {
+vt::EngineConfig MakeEngineConfig(const Options& options, vt::Storage& storage) {
   vt::EngineConfig config;
   config.contentRoot = ContentFolder(options);
-  config.dataFolder = DataFolder(options);
+  config.dataFolder = DataFolder(options, storage);
   // Content the build makes (the game's font) when running from the build tree.
   std::error_code ec;
   if (std::filesystem::is_directory(VESPERTOP_GENERATED_CONTENT_DIR, ec))

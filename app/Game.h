@@ -14,9 +14,9 @@ void RegisterAllTypes();
 
 // Where Resources/ and Scenes/ are: --content, else the build's source folder.
 std::filesystem::path ContentFolder(const Options& options);
-// Where the save file lives: --data-dir, else the user's data folder for the game.
-std::filesystem::path DataFolder(const Options& options);
+// Where the save file lives: --data-dir, else the storage's data folder for the game.
+std::filesystem::path DataFolder(const Options& options, vt::Storage& storage);
 
-vt::EngineConfig MakeEngineConfig(const Options& options);
+vt::EngineConfig MakeEngineConfig(const Options& options, vt::Storage& storage);
 
 }  // namespace vespertop

@@ -8,6 +8,7 @@
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "app/AllCommands.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
@@ -19,8 +20,9 @@
 namespace {
 
 int RunAutomation(const vespertop::Options& options) {
-  vt::NullPlatform platform;
-  vt::Engine engine(platform, vespertop::MakeEngineConfig(options));
+  vt::PosixStorage files;
+  vt::NullPlatform platform(files);
+  vt::Engine engine(platform, vespertop::MakeEngineConfig(options, files));
   if (options.verbose) engine.log().SetEcho(stderr);
   if (!engine.scenes().LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "vespertop: there is no scene named \"%s\"\n", options.scene.c_str());

@@ -19,6 +19,7 @@
 #include "Engine/Input.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/MainPlay.h"
 #include "Script/MainTile.h"
@@ -75,7 +76,8 @@ void BM_BoardTurnWithCascade(benchmark::State& state) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / "vespertop-board-bench";
   std::filesystem::create_directories(data);
-  vt::NullPlatform platform;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform{files_};
   vt::Engine engine(platform, vt::EngineConfig{ContentDir(), data, 3});
   for (const char* path : {"Play/Stage", "Play/Enemies", "Play/HUD"}) engine.resources().Hide(path);
   if (!engine.scenes().LoadSceneNow("Infinite5")) {

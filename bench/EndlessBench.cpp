@@ -19,6 +19,7 @@
 #include "Engine/Input.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/MainPlay.h"
 #include "Script/MainTile.h"
@@ -108,7 +109,8 @@ class EndlessRun {
     Pointer(vt::PointerEvent::Kind::Up, to);
   }
 
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   vt::Engine engine_;
 };
 

@@ -19,6 +19,7 @@
 #include "Engine/Engine.h"
 #include "Engine/JsonText.h"
 #include "Engine/NullPlatform.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+vt::PosixStorage* files = nullptr;
 vt::NullPlatform* platform = nullptr;
 vt::Engine* engine = nullptr;
 vespertop::AutomationDriver* driver = nullptr;
@@ -65,8 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!::mkdtemp(folder.data())) std::abort();
   vespertop::Options options;
   options.dataDir = folder;
-  platform = new vt::NullPlatform();
-  engine = new vt::Engine(*platform, vespertop::MakeEngineConfig(options));
+  files = new vt::PosixStorage();
+  platform = new vt::NullPlatform(*files);
+  engine = new vt::Engine(*platform, vespertop::MakeEngineConfig(options, *files));
   if (!engine->scenes().LoadSceneNow("Menu")) std::abort();
   driver = new vespertop::AutomationDriver(*engine, *platform);
   vespertop::RegisterGameCommands(*driver);

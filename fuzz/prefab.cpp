@@ -16,19 +16,22 @@
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
 #include "Engine/World.h"
+#include "Platform/Posix/PosixStorage.h"
 
 #ifndef VESPERTOP_CONTENT_DIR
 #define VESPERTOP_CONTENT_DIR "."
 #endif
 
 namespace {
+vt::PosixStorage* files = nullptr;
 vt::NullPlatform* platform = nullptr;
 vt::Engine* engine = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vt::RegisterEngineTypes(vt::TypeRegistry::Global());
-  platform = new vt::NullPlatform();
+  files = new vt::PosixStorage();
+  platform = new vt::NullPlatform(*files);
   vt::EngineConfig config;
   config.contentRoot = VESPERTOP_CONTENT_DIR;  // nested "prefab" references reach real ones
   config.dataFolder = "/nonexistent-vespertop-fuzz";

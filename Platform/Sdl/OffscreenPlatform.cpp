@@ -8,8 +8,8 @@
 
 namespace vt {
 
-OffscreenPlatform::OffscreenPlatform(int width, int height)
-    : NullPlatform(FitGameArea(width, height).w, FitGameArea(width, height).h),
+OffscreenPlatform::OffscreenPlatform(Storage& storage, int width, int height)
+    : NullPlatform(storage, FitGameArea(width, height).w, FitGameArea(width, height).h),
       area_(FitGameArea(width, height)) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                             SDL_PIXELFORMAT_ARGB8888);

@@ -21,8 +21,9 @@ class SdlRenderer;
 
 class OffscreenPlatform : public NullPlatform {
  public:
-  // A surface of width x height pixels; the game's screen is its 9:16 part.
-  OffscreenPlatform(int width, int height);
+  // A surface of width x height pixels; the game's screen is its 9:16 part. The game's files
+  // are those of `storage`, which outlives the platform.
+  OffscreenPlatform(Storage& storage, int width, int height);
   ~OffscreenPlatform() override;
   OffscreenPlatform(const OffscreenPlatform&) = delete;
   OffscreenPlatform& operator=(const OffscreenPlatform&) = delete;

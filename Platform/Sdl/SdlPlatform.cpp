@@ -1,9 +1,7 @@
 #include "Platform/Sdl/SdlPlatform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <string_view>
 
@@ -96,7 +94,8 @@ uint64_t DrawListSignature(const DrawList& list) {
   return h.h;
 }
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(Storage& storage, const WindowOptions& options,
+                                               std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // The game takes touches itself; the mouse events SDL makes from them are ignored anyway.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -107,8 +106,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  p->storage_ = &storage;
   p->sound_ = options.sound;
-  p->reportFirstFrame_ = options.reportFirstFrame;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   p->window_ =
@@ -198,23 +197,9 @@ void SdlPlatform::SetBackground(bool background) {
   if (!background) mustDraw_ = true;
 }
 
-void SdlPlatform::QueuePointer(PointerEvent::Kind kind, Vector2 windowPoint, Input* input) {
-  if (!input) return;
-  const GamePointer p = MapWindowToGame(windowPoint, metrics_);
-  switch (kind) {
-    case PointerEvent::Kind::Down:
-      if (!p.inside) return;  // a press on a bar is not the game's
-      pressed_ = true;
-      break;
-    case PointerEvent::Kind::Move:
-      if (!pressed_ && !p.inside) return;
-      break;
-    case PointerEvent::Kind::Up:
-      if (!pressed_) return;
-      pressed_ = false;
-      break;
-  }
-  input->Queue({kind, p.position});
+void SdlPlatform::QueuePointer(const WindowPointer& event, Input* input) {
+  if (!input) return;  // (in the background: of no use to the game)
+  if (const std::optional<PointerEvent> e = pointer_.Take(event, metrics_)) input->Queue(*e);
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e, Input* input) {
@@ -266,41 +251,37 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, Input* input) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !finger_)
-        QueuePointer(PointerEvent::Kind::Down,
-                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, input);
+    case SDL_MOUSEBUTTONUP:
+      QueuePointer(
+          {e.button.which == SDL_TOUCH_MOUSEID ? WindowPointer::Source::MouseFromTouch
+                                               : WindowPointer::Source::Mouse,
+           e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+           e.button.button == SDL_BUTTON_LEFT,
+           0,
+           {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}},
+          input);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID && !finger_)
-        QueuePointer(PointerEvent::Kind::Move,
-                     {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, input);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !finger_)
-        QueuePointer(PointerEvent::Kind::Up,
-                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, input);
+      QueuePointer({e.motion.which == SDL_TOUCH_MOUSEID ? WindowPointer::Source::MouseFromTouch
+                                                        : WindowPointer::Source::Mouse,
+                    PointerEvent::Kind::Move,
+                    false,
+                    0,
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}},
+                   input);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // Finger positions are fractions of the window.
-      const Vector2 point(e.tfinger.x * static_cast<float>(metrics_.windowW),
-                          e.tfinger.y * static_cast<float>(metrics_.windowH));
-      if (e.type == SDL_FINGERDOWN) {
-        if (finger_ || pressed_) break;  // a second finger, or the mouse is down
-        finger_ = e.tfinger.fingerId;
-        QueuePointer(PointerEvent::Kind::Down, point, input);
-        if (!pressed_) finger_.reset();  // it landed on a bar
-      } else if (finger_ && *finger_ == e.tfinger.fingerId) {
-        if (e.type == SDL_FINGERMOTION) {
-          QueuePointer(PointerEvent::Kind::Move, point, input);
-        } else {
-          QueuePointer(PointerEvent::Kind::Up, point, input);
-          finger_.reset();
-        }
-      }
+    case SDL_FINGERUP:
+      QueuePointer({WindowPointer::Source::Finger,
+                    e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                    : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                             : PointerEvent::Kind::Move,
+                    false,
+                    static_cast<int64_t>(e.tfinger.fingerId),
+                    {e.tfinger.x, e.tfinger.y}},
+                   input);
       break;
-    }
     default:
       break;
   }
@@ -330,14 +311,6 @@ void SdlPlatform::Render(const DrawList& list) {
   draw_->Draw(list, area_);
   SDL_RenderPresent(renderer_);
   ++presented_;
-  if (reportFirstFrame_ && presented_ == 1) {
-    timespec t;
-    clock_gettime(CLOCK_REALTIME, &t);
-    std::printf("first frame %ld.%09ld\n", static_cast<long>(t.tv_sec),
-                static_cast<long>(t.tv_nsec));
-    std::fflush(stdout);
-    quit_ = true;
-  }
   shownSignature_ = signature;
   mustDraw_ = false;
 }

@@ -20,6 +20,7 @@
 #include "Platform/Sdl/FrameClock.h"
 #include "Platform/Sdl/GameArea.h"
 #include "Platform/Sdl/GameFont.h"
+#include "Platform/Sdl/PointerFilter.h"
 
 namespace vt {
 
@@ -33,14 +34,14 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title = "Vespertop";
   bool sound = true;
-  // For the start-up figure: print the wall-clock time of the first frame shown, then quit.
-  bool reportFirstFrame = false;
 };
 
 class SdlPlatform : public Platform {
  public:
-  // Opens the window; nullptr (and `error` says why, e.g. no display) if it cannot.
-  static std::unique_ptr<SdlPlatform> Open(const WindowOptions& options, std::string& error);
+  // Opens the window; nullptr (and `error` says why, e.g. no display) if it cannot. The game's
+  // files are those of `storage`, which outlives the platform.
+  static std::unique_ptr<SdlPlatform> Open(Storage& storage, const WindowOptions& options,
+                                           std::string& error);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -58,6 +59,7 @@ class SdlPlatform : public Platform {
   void Vibrate() override;
   int screenWidth() const override { return area_.w; }
   int screenHeight() const override { return area_.h; }
+  Storage& storage() override { return *storage_; }
   void StartSound(uint64_t id, const AudioClip& clip, bool loop, float volume) override;
   void StopSound(uint64_t id) override;
   void PauseAudio(bool paused) override;
@@ -79,8 +81,9 @@ class SdlPlatform : public Platform {
   void HandleEvent(const SDL_Event& e, Input* input);
   void UpdateMetrics();
   void SetBackground(bool background);
-  void QueuePointer(PointerEvent::Kind kind, Vector2 windowPoint, Input* input);
+  void QueuePointer(const WindowPointer& event, Input* input);
 
+  Storage* storage_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> draw_;
@@ -88,7 +91,6 @@ class SdlPlatform : public Platform {
   SDL_Haptic* haptic_ = nullptr;
   Log* log_ = nullptr;
   bool sound_ = true;
-  bool reportFirstFrame_ = false;
 
   WindowMetrics metrics_;
   GameArea area_;
@@ -101,9 +103,8 @@ class SdlPlatform : public Platform {
   FrameClock clock_{kMaxFrameStep};
   uint64_t frameStart_ = 0;
 
-  // The pointer: a press that starts on a bar is not the game's; the first finger only.
-  bool pressed_ = false;
-  std::optional<SDL_FingerID> finger_;
+  // Which mouse and touch events are the game's pointer.
+  PointerFilter pointer_;
 
   // The last picture shown, to skip drawing the same one again.
   uint64_t shownSignature_ = 0;

@@ -161,30 +161,35 @@ void SdlRenderer::DrawCameraContents(const DrawList& list, int ci, size_t& meshI
   }
 }
 
-void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
+namespace {
+
+// How far a mesh reaches on the screen (x/w, y/w of the corners in front of the camera) and in
+// its picture (texture coordinates).
+struct MeshExtent {
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+};
+
+// Transform: every vertex through the camera once, with its texture coordinates moved by the
+// material's offset, its colour tinted by the material's and how much fog it takes.
+MeshExtent TransformVertices(const DrawCamera& cam, const DrawMesh& m,
+                             std::vector<ClipVertex>& out) {
   const Mesh& mesh = *m.mesh;
-  const Material& material = *m.material;
   const auto& verts = mesh.vertices();
-  const auto& tris = mesh.triangles();
-  if (verts.empty() || tris.size() < 3) return;
   const auto& uvs = mesh.uv();
   const bool hasUv = uvs.size() == verts.size();
   const bool hasColors = mesh.hasColors();
   const auto& colors = mesh.colors();
   const Matrix4 mv = cam.view * m.model;
   const Matrix4 mvp = cam.projection * mv;
-  const Color tint = material.color();
-  const Vector2 offset = material.mainTextureOffset();
+  const Color tint = m.material->color();
+  const Vector2 offset = m.material->mainTextureOffset();
   const bool fogOn = cam.fog.fog;
-
-  // Every vertex through the camera once.
-  std::vector<ClipVertex>& cv = clipVerts_;
-  cv.resize(verts.size());
-  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-  float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+  MeshExtent e;
+  out.resize(verts.size());
   for (size_t i = 0; i < verts.size(); ++i) {
     const Vector4 p(verts[i], 1.0f);
-    ClipVertex& c = cv[i];
+    ClipVertex& c = out[i];
     c.clip = mvp * p;
     const Vector2 uv = hasUv ? uvs[i] : Vector2(0, 0);
     c.u = uv.x + offset.x;
@@ -193,142 +198,186 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
     c.fog = fogOn ? cam.fog.FogAmount((mv * p).z) : 0.0f;
     if (c.clip.w > 1e-6f) {
       const float sx = c.clip.x / c.clip.w, sy = c.clip.y / c.clip.w;
-      minX = std::min(minX, sx), maxX = std::max(maxX, sx);
-      minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+      e.minX = std::min(e.minX, sx), e.maxX = std::max(e.maxX, sx);
+      e.minY = std::min(e.minY, sy), e.maxY = std::max(e.maxY, sy);
     }
-    minU = std::min(minU, c.u), maxU = std::max(maxU, c.u);
-    minV = std::min(minV, c.v), maxV = std::max(maxV, c.v);
+    e.minU = std::min(e.minU, c.u), e.maxU = std::max(e.maxU, c.u);
+    e.minV = std::min(e.minV, c.v), e.maxV = std::max(e.maxV, c.v);
   }
+  return e;
+}
 
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* fogTexture = nullptr;
-  // The size the whole picture is shown at: the mesh's size on screen (as far as it can be seen)
-  // over the part of the picture it shows.
-  const float spanU = std::max(maxU - minU, 1e-3f), spanV = std::max(maxV - minV, 1e-3f);
+// Texture size: the size the whole picture is shown at, in pixels: the mesh's size on screen
+// (as far as it can be seen) over the part of the picture it shows.
+float ShownSize(const DrawCamera& cam, const MeshExtent& e) {
+  const float spanU = std::max(e.maxU - e.minU, 1e-3f), spanV = std::max(e.maxV - e.minV, 1e-3f);
   auto seen = [](float lo, float hi) {
     return std::max(0.0f, std::min(hi, 2.0f) - std::max(lo, -2.0f));
   };
-  const float shown =
-      std::min(4096.0f, std::max(seen(minX, maxX) * 0.5f * static_cast<float>(cam.w) / spanU,
-                                 seen(minY, maxY) * 0.5f * static_cast<float>(cam.h) / spanV));
-  if (!material.mainTexture().empty()) texture = pictures_.Get(material.mainTexture(), shown);
+  return std::min(4096.0f,
+                  std::max(seen(e.minX, e.maxX) * 0.5f * static_cast<float>(cam.w) / spanU,
+                           seen(e.minY, e.maxY) * 0.5f * static_cast<float>(cam.h) / spanV));
+}
 
+// Clipping: the part of a triangle the camera can see, as a polygon in `poly` (its vertex
+// count; below 3 for nothing). A triangle wholly outside one side of the view is dropped; one
+// with a corner behind the near plane or beyond the guard band is cut there.
+int CutToView(const ClipVertex (&tri)[3], ClipVertex* poly) {
+  auto allOut = [&](auto outside) {
+    return outside(tri[0].clip) && outside(tri[1].clip) && outside(tri[2].clip);
+  };
+  if (allOut([](const Vector4& p) { return p.x > p.w; }) ||
+      allOut([](const Vector4& p) { return p.x < -p.w; }) ||
+      allOut([](const Vector4& p) { return p.y > p.w; }) ||
+      allOut([](const Vector4& p) { return p.y < -p.w; }) ||
+      allOut([](const Vector4& p) { return p.z > p.w; }))
+    return 0;
+  constexpr float kBand = 2.0f;
+  auto inView = [&](const ClipVertex& v) {
+    return v.clip.z + v.clip.w >= 0 && std::abs(v.clip.x) <= kBand * v.clip.w &&
+           std::abs(v.clip.y) <= kBand * v.clip.w;
+  };
+  int n = 3;
+  if (inView(tri[0]) && inView(tri[1]) && inView(tri[2])) {
+    std::copy(tri, tri + 3, poly);
+  } else {
+    if (!std::isfinite(tri[0].clip.x + tri[0].clip.y + tri[0].clip.w + tri[1].clip.x +
+                       tri[1].clip.y + tri[1].clip.w + tri[2].clip.x + tri[2].clip.y +
+                       tri[2].clip.w))
+      return 0;
+    n = ClipToView(tri, poly, kBand);
+    if (n < 3) return 0;
+  }
+  for (int k = 0; k < n; ++k)
+    if (!(poly[k].clip.w > 1e-6f)) poly[k].clip.w = 1e-6f;
+  return n;
+}
+
+// Fog: a vertex's colour with its share of the fog. Over a picture the colour is darkened here
+// and the fog colour added by a second pass (DrawFogOver); without one it is mixed in.
+Color FoggedColor(const Color& c, float fog, const Color& fogColor, bool textured) {
+  if (textured) return Color(c.r * (1 - fog), c.g * (1 - fog), c.b * (1 - fog), c.a);
+  return Color(c.r + (fogColor.r - c.r) * fog, c.g + (fogColor.g - c.g) * fog,
+               c.b + (fogColor.b - c.b) * fog, c.a);
+}
+
+}  // namespace
+
+ScreenVertex SdlRenderer::ToScreen(const DrawCamera& cam, const ClipVertex& c,
+                                   bool textured) const {
   const float cx0 = static_cast<float>(cam.x), cw = static_cast<float>(cam.w),
               ch = static_cast<float>(cam.h);
   const float top = static_cast<float>(area_.h - cam.y);
-  auto toScreen = [&](const ClipVertex& c) {
-    ScreenVertex s;
-    const float iw = 1.0f / c.clip.w;
-    s.x = cx0 + (c.clip.x * iw * 0.5f + 0.5f) * cw;
-    s.y = top - (c.clip.y * iw * 0.5f + 0.5f) * ch;
-    s.u = c.u, s.v = c.v;
-    s.fog = c.fog;
-    if (texture) {
-      s.color = Color(c.color.r * (1 - c.fog), c.color.g * (1 - c.fog), c.color.b * (1 - c.fog),
-                      c.color.a);
-    } else {
-      const Color& f = cam.fog.fogColor;
-      s.color = Color(c.color.r + (f.r - c.color.r) * c.fog, c.color.g + (f.g - c.color.g) * c.fog,
-                      c.color.b + (f.b - c.color.b) * c.fog, c.color.a);
-    }
-    return s;
-  };
+  ScreenVertex s;
+  const float iw = 1.0f / c.clip.w;
+  s.x = cx0 + (c.clip.x * iw * 0.5f + 0.5f) * cw;
+  s.y = top - (c.clip.y * iw * 0.5f + 0.5f) * ch;
+  s.u = c.u, s.v = c.v;
+  s.fog = c.fog;
+  s.color = FoggedColor(c.color, c.fog, cam.fog.fogColor, textured);
+  return s;
+}
 
+const ClipVertex* SdlRenderer::SplitForPerspective(const ClipVertex* poly, int n,
+                                                   Vector2 pixelsPerUnit, int& pieces,
+                                                   int& pieceSize) {
+  float wLo = poly[0].clip.w, wHi = wLo;
+  for (int k = 1; k < n; ++k)
+    wLo = std::min(wLo, poly[k].clip.w), wHi = std::max(wHi, poly[k].clip.w);
+  if (!(wHi > wLo * kMaxDepthRatio)) {
+    pieces = 1;
+    pieceSize = n;
+    return poly;
+  }
+  split_.clear();
+  for (int k = 1; k + 1 < n; ++k) {
+    const ClipVertex t3[3] = {poly[0], poly[k], poly[k + 1]};
+    AppendPerspectiveSplit(t3, split_, pixelsPerUnit, kMaxDepthRatio);
+  }
+  pieces = static_cast<int>(split_.size() / 3);
+  pieceSize = 3;
+  return split_.data();
+}
+
+void SdlRenderer::AppendPolygon(const ScreenVertex* polygon, int n, bool textured) {
+  if (textured) {
+    AppendWrappedTriangles(polygon, n, tris_);
+    return;
+  }
+  for (int k = 1; k + 1 < n; ++k) {
+    tris_.push_back(polygon[0]);
+    tris_.push_back(polygon[k]);
+    tris_.push_back(polygon[k + 1]);
+  }
+}
+
+bool SdlRenderer::BuildMeshTriangles(const DrawCamera& cam, const std::vector<int>& triangles,
+                                     bool textured) {
   tris_.clear();
   bool anyFog = false;
-  const Vector2 pixelsPerUnit(0.5f * cw, 0.5f * ch);
-  const int n = static_cast<int>(verts.size());
-  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-    const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+  const Vector2 pixelsPerUnit(0.5f * static_cast<float>(cam.w), 0.5f * static_cast<float>(cam.h));
+  const std::vector<ClipVertex>& cv = clipVerts_;
+  const int n = static_cast<int>(cv.size());
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const int i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
     const ClipVertex tri[3] = {cv[static_cast<size_t>(i0)], cv[static_cast<size_t>(i1)],
                                cv[static_cast<size_t>(i2)]};
-    // Wholly outside one side of the view: nothing to draw.
-    auto allOut = [&](auto outside) {
-      return outside(tri[0].clip) && outside(tri[1].clip) && outside(tri[2].clip);
-    };
-    if (allOut([](const Vector4& p) { return p.x > p.w; }) ||
-        allOut([](const Vector4& p) { return p.x < -p.w; }) ||
-        allOut([](const Vector4& p) { return p.y > p.w; }) ||
-        allOut([](const Vector4& p) { return p.y < -p.w; }) ||
-        allOut([](const Vector4& p) { return p.z > p.w; }))
-      continue;
-    // Cut at the near plane and the guard band only when a corner is beyond them.
-    constexpr float kBand = 2.0f;
-    auto inView = [&](const ClipVertex& v) {
-      return v.clip.z + v.clip.w >= 0 && std::abs(v.clip.x) <= kBand * v.clip.w &&
-             std::abs(v.clip.y) <= kBand * v.clip.w;
-    };
     ClipVertex poly[kMaxClippedVertices];
-    int pn = 3;
-    if (inView(tri[0]) && inView(tri[1]) && inView(tri[2])) {
-      std::copy(tri, tri + 3, poly);
-    } else {
-      if (!std::isfinite(tri[0].clip.x + tri[0].clip.y + tri[0].clip.w + tri[1].clip.x +
-                         tri[1].clip.y + tri[1].clip.w + tri[2].clip.x + tri[2].clip.y +
-                         tri[2].clip.w))
-        continue;
-      pn = ClipToView(tri, poly, kBand);
-      if (pn < 3) continue;
-    }
-    for (int k = 0; k < pn; ++k)
-      if (!(poly[k].clip.w > 1e-6f)) poly[k].clip.w = 1e-6f;
-    // Corners at very different depths: split so the picture does not bend (see
-    // AppendPerspectiveSplit); then each piece goes to the screen on its own.
-    float wLo = poly[0].clip.w, wHi = wLo;
-    for (int k = 1; k < pn; ++k)
-      wLo = std::min(wLo, poly[k].clip.w), wHi = std::max(wHi, poly[k].clip.w);
-    const ClipVertex* pieces = poly;
-    int pieceCount = 1;
-    int pieceSize = pn;
-    if (wHi > wLo * kMaxDepthRatio) {
-      split_.clear();
-      for (int k = 1; k + 1 < pn; ++k) {
-        const ClipVertex t3[3] = {poly[0], poly[k], poly[k + 1]};
-        AppendPerspectiveSplit(t3, split_, pixelsPerUnit, kMaxDepthRatio);
-      }
-      pieces = split_.data();
-      pieceCount = static_cast<int>(split_.size() / 3);
-      pieceSize = 3;
-    }
-    for (int piece = 0; piece < pieceCount; ++piece) {
-      const ClipVertex* pv = pieces + piece * pieceSize;
+    const int pn = CutToView(tri, poly);
+    if (pn < 3) continue;
+    int pieces = 0, pieceSize = 0;
+    const ClipVertex* pv = SplitForPerspective(poly, pn, pixelsPerUnit, pieces, pieceSize);
+    for (int piece = 0; piece < pieces; ++piece, pv += pieceSize) {
       ScreenVertex sp[kMaxClippedVertices];
       for (int k = 0; k < pieceSize; ++k) {
-        sp[k] = toScreen(pv[k]);
+        sp[k] = ToScreen(cam, pv[k], textured);
         anyFog = anyFog || sp[k].fog > 0;
       }
-      if (texture) {
-        AppendWrappedTriangles(sp, pieceSize, tris_);
-      } else {
-        for (int k = 1; k + 1 < pieceSize; ++k) {
-          tris_.push_back(sp[0]);
-          tris_.push_back(sp[k]);
-          tris_.push_back(sp[k + 1]);
-        }
-      }
+      AppendPolygon(sp, pieceSize, textured);
     }
   }
+  return anyFog;
+}
+
+bool SdlRenderer::IsOpaque(const Mesh& mesh, const Material& material, SDL_Texture* texture) {
+  bool opaque = material.color().a >= 1.0f && (!texture || pictures_.IsOpaque(texture));
+  if (opaque && mesh.hasColors())
+    for (const Color& c : mesh.colors()) opaque = opaque && c.a >= 1.0f;
+  return opaque;
+}
+
+void SdlRenderer::DrawFogOver(const DrawCamera& cam, const Material& material, float shown,
+                              bool opaque) {
+  const Color& f = cam.fog.fogColor;
+  if (!(f.r > 0 || f.g > 0 || f.b > 0)) return;
+  // The picture's silhouette in the fog colour, added on top (for a picture without see-through
+  // parts the silhouette is the plain shape, which is quicker to fill).
+  SDL_Texture* silhouette = nullptr;
+  if (!opaque) {
+    silhouette = pictures_.Get(material.mainTexture(), shown, true);
+    if (!silhouette) return;
+  }
+  for (ScreenVertex& s : tris_) s.color = Color(f.r * s.fog, f.g * s.fog, f.b * s.fog, s.color.a);
+  Batch(silhouette, SDL_BLENDMODE_ADD);
+  AppendTriangles(tris_);
+}
+
+void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
+  const Mesh& mesh = *m.mesh;
+  const Material& material = *m.material;
+  if (mesh.vertices().empty() || mesh.triangles().size() < 3) return;
+  const MeshExtent extent = TransformVertices(cam, m, clipVerts_);
+  const float shown = ShownSize(cam, extent);
+  SDL_Texture* texture =
+      material.mainTexture().empty() ? nullptr : pictures_.Get(material.mainTexture(), shown);
+  const bool anyFog = BuildMeshTriangles(cam, mesh.triangles(), texture != nullptr);
   if (tris_.empty()) return;
-  // Nothing see-through (picture, material and vertex colours): drawn without blending.
-  bool opaque = tint.a >= 1.0f && (!texture || pictures_.IsOpaque(texture));
-  if (opaque && hasColors)
-    for (const Color& c : colors) opaque = opaque && c.a >= 1.0f;
+  // Blending: nothing see-through (picture, material and vertex colours) is drawn without it.
+  const bool opaque = IsOpaque(mesh, material, texture);
   Batch(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   AppendTriangles(tris_);
-  if (texture && anyFog &&
-      (cam.fog.fogColor.r > 0 || cam.fog.fogColor.g > 0 || cam.fog.fogColor.b > 0)) {
-    // The fog over a picture: its silhouette in the fog colour, added on top (for a picture
-    // without see-through parts the silhouette is the plain shape, which is quicker to fill).
-    if (!opaque) {
-      fogTexture = pictures_.Get(material.mainTexture(), shown, true);
-      if (!fogTexture) return;
-    }
-    const Color& f = cam.fog.fogColor;
-    for (ScreenVertex& s : tris_) s.color = Color(f.r * s.fog, f.g * s.fog, f.b * s.fog, s.color.a);
-    Batch(fogTexture, SDL_BLENDMODE_ADD);
-    AppendTriangles(tris_);
-  }
+  if (texture && anyFog) DrawFogOver(cam, material, shown, opaque);
 }
 
 void SdlRenderer::DrawText3DItem(const DrawCamera& cam, const DrawText3D& t) {

@@ -24,6 +24,8 @@
 namespace vt {
 
 class Log;
+class Material;
+class Mesh;
 class Resources;
 
 class SdlRenderer {
@@ -54,7 +56,24 @@ class SdlRenderer {
 
  private:
   void DrawCameraContents(const DrawList& list, int cameraIndex, size_t& meshIt, size_t& textIt);
+  // A mesh, in named steps: its vertices through the camera and the size its picture is shown
+  // at (free functions in the .cpp), then BuildMeshTriangles (each triangle cut to the view,
+  // split where perspective would bend its picture, put on the screen with its fog, cut at the
+  // picture's seams), the blend mode (IsOpaque), and the fog over a picture (DrawFogOver).
   void DrawMeshItem(const DrawCamera& cam, const DrawMesh& m);
+  // Fills tris_ from the triangles of the vertices in clipVerts_; true if any corner has fog.
+  bool BuildMeshTriangles(const DrawCamera& cam, const std::vector<int>& triangles, bool textured);
+  // A polygon whose corners lie at very different depths as smaller triangles (in split_), else
+  // the polygon itself: `pieces` pieces of `pieceSize` corners each.
+  const ClipVertex* SplitForPerspective(const ClipVertex* polygon, int n, Vector2 pixelsPerUnit,
+                                        int& pieces, int& pieceSize);
+  ScreenVertex ToScreen(const DrawCamera& cam, const ClipVertex& c, bool textured) const;
+  // Appends a convex polygon to tris_ as triangles (cut at the picture's seams when textured).
+  void AppendPolygon(const ScreenVertex* polygon, int n, bool textured);
+  // Nothing of the mesh is see-through: its picture, its material's and its vertex colours.
+  bool IsOpaque(const Mesh& mesh, const Material& material, SDL_Texture* texture);
+  // The fog colour added over the triangles of a textured mesh just drawn.
+  void DrawFogOver(const DrawCamera& cam, const Material& material, float shown, bool opaque);
   void DrawText3DItem(const DrawCamera& cam, const DrawText3D& t);
   void DrawUIItem(const DrawUI& d);
   // Projects and appends one polygon (camera-space positions already in clip space) to the batch.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Engine/Engine.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Platform/Sdl/GameFont.h"
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlRenderer.h"
@@ -32,6 +33,7 @@ namespace {
 std::string g_scene = "Play";
 
 struct Frame {
+  vt::PosixStorage files;
   std::unique_ptr<vt::OffscreenPlatform> platform;
   std::unique_ptr<vt::Engine> engine;
   std::unique_ptr<vespertop::AutomationDriver> driver;
@@ -44,8 +46,8 @@ struct Frame {
     std::filesystem::remove_all(data);
     vespertop::Options options;
     options.dataDir = data.string();
-    platform = std::make_unique<vt::OffscreenPlatform>(1080, 1920);
-    const vt::EngineConfig config = vespertop::MakeEngineConfig(options);
+    platform = std::make_unique<vt::OffscreenPlatform>(files, 1080, 1920);
+    const vt::EngineConfig config = vespertop::MakeEngineConfig(options, files);
     engine = std::make_unique<vt::Engine>(*platform, config);
     std::string error;
     std::vector<std::filesystem::path> roots{config.contentRoot};

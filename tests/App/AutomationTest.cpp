@@ -14,6 +14,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
@@ -43,7 +44,7 @@ class AutomationTest : public ::testing::Test {
     dataDir_ = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     Options options;
     options.dataDir = dataDir_.string();
-    engine_ = std::make_unique<vt::Engine>(platform_, MakeEngineConfig(options));
+    engine_ = std::make_unique<vt::Engine>(platform_, MakeEngineConfig(options, files_));
     ASSERT_TRUE(engine_->scenes().LoadSceneNow("Menu"));
     driver_ = std::make_unique<AutomationDriver>(*engine_, platform_);
     RegisterGameCommands(*driver_);
@@ -73,7 +74,8 @@ class AutomationTest : public ::testing::Test {
   }
 
   fs::path dataDir_;
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::unique_ptr<AutomationDriver> driver_;
 };

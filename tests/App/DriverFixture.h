@@ -12,6 +12,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "app/AllCommands.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
@@ -31,7 +32,7 @@ class DriverTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir_);
     Options options;
     options.dataDir = dataDir_.string();
-    engine_ = std::make_unique<vt::Engine>(platform_, MakeEngineConfig(options));
+    engine_ = std::make_unique<vt::Engine>(platform_, MakeEngineConfig(options, files_));
     ASSERT_TRUE(engine_->scenes().LoadSceneNow("Menu"));
     driver_ = std::make_unique<AutomationDriver>(*engine_, platform_);
     RegisterAllCommands(*driver_);
@@ -46,7 +47,8 @@ class DriverTest : public ::testing::Test {
   // One request line, its reply parsed.
   vt::Json Ask(const std::string& line) { return vt::Json::parse(driver_->HandleLine(line)); }
 
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::unique_ptr<AutomationDriver> driver_;
   std::filesystem::path dataDir_;

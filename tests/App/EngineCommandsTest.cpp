@@ -20,6 +20,7 @@
 #include "Engine/RectTransform.h"
 #include "Engine/Text.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "app/AutomationDriver.h"
 #include "app/EngineCommands.h"
 #include "app/GameCommands.h"
@@ -47,13 +48,13 @@ class EngineCommandsTest : public ::testing::Test {
     vt::TypeRegistry::Global().Add<Counter>("CmdCounter").Operation("Bump", &Counter::Bump);
     root_ = fs::temp_directory_path() / ("vespertop-seam-cmd-" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    vt::files::CreateFolders(root_ / "Resources" / "Sound");
-    vt::files::CreateFolders(root_ / "Scenes");
+    files_.CreateFolders(root_ / "Resources" / "Sound");
+    files_.CreateFolders(root_ / "Scenes");
     // Half a second of sound: 22050 bytes a second, 11025 bytes of data.
     const std::string fmt = std::string("fmt ") + Le32(16) + std::string("\x01\x00\x01\x00", 4) +
                             Le32(11025) + Le32(22050) + std::string("\x02\x00\x10\x00", 4);
     const std::string data = "data" + Le32(11025) + std::string(11025, '\0');
-    vt::files::WriteTextAtomic(
+    files_.ReplaceAtomic(
         root_ / "Resources" / "Sound" / "Ding.wav",
         "RIFF" + Le32(static_cast<uint32_t>(4 + fmt.size() + data.size())) + "WAVE" + fmt + data);
     vt::EngineConfig config;
@@ -100,7 +101,8 @@ class EngineCommandsTest : public ::testing::Test {
   }
 
   fs::path root_;
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::unique_ptr<AutomationDriver> driver_;
   Counter* counter_ = nullptr;

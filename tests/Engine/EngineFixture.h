@@ -18,6 +18,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Files.h"
 #include "Engine/NullPlatform.h"
+#include "Platform/Posix/PosixStorage.h"
 
 namespace vt::test {
 
@@ -70,9 +71,9 @@ class EngineTest : public ::testing::Test {
   EngineTest() {
     ClassState::ResetAll();
     Journal().clear();
-    files::CreateFolders(contentRoot() / "Resources");
-    files::CreateFolders(contentRoot() / "Scenes");
-    files::CreateFolders(dataFolder());
+    files_.CreateFolders(contentRoot() / "Resources");
+    files_.CreateFolders(contentRoot() / "Scenes");
+    files_.CreateFolders(dataFolder());
     EngineConfig config;
     config.contentRoot = contentRoot();
     config.dataFolder = dataFolder();
@@ -104,9 +105,9 @@ class EngineTest : public ::testing::Test {
   void WriteScene(std::string_view name, const Json& data) {
     WriteFile(contentRoot() / "Scenes" / (std::string(name) + ".json"), data.dump());
   }
-  static void WriteFile(const std::filesystem::path& file, std::string_view text) {
-    files::CreateFolders(file.parent_path());
-    files::WriteTextAtomic(file, text);
+  void WriteFile(const std::filesystem::path& file, std::string_view text) {
+    files_.CreateFolders(file.parent_path());
+    files_.ReplaceAtomic(file, text);
   }
 
   // True when some log line so far contains `part`.
@@ -122,7 +123,8 @@ class EngineTest : public ::testing::Test {
   }
 
   TempFolder temp_;
-  NullPlatform platform_;
+  PosixStorage files_;
+  NullPlatform platform_{files_};
   std::unique_ptr<Engine> engine_;
 };
 

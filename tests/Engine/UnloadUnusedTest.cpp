@@ -26,7 +26,7 @@ class UnloadUnusedTest : public EngineTest {
     out += "data";
     put(dataBytes, 4);
     out.append(dataBytes, '\0');
-    files::CreateFolders(contentRoot() / "Resources" / "Sound");
+    files_.CreateFolders(contentRoot() / "Resources" / "Sound");
     std::ofstream(contentRoot() / "Resources" / "Sound" / (name + ".wav"), std::ios::binary) << out;
   }
 };

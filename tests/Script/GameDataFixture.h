@@ -18,6 +18,7 @@
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/SystemGameData.h"
 #include "Script/SystemSaveMain.h"
@@ -80,7 +81,8 @@ class GameDataFixture : public ::testing::Test {
     return out;
   }
 
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::filesystem::path root_;
   std::filesystem::path data_;

@@ -24,6 +24,7 @@
 #include "Engine/Log.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/MainMenu.h"
 #include "Script/SystemGameData.h"
@@ -120,7 +121,8 @@ class MenuFixture : public ::testing::Test {
     return out;
   }
 
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::filesystem::path root_;
 };

@@ -21,6 +21,7 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/Muisc_Sound.h"
 #include "Script/SystemSaveMain.h"
@@ -106,7 +107,8 @@ class MuiscSoundTest : public ::testing::Test {
                        [&](const auto& e) { return e.text == text; });
   }
 
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::filesystem::path root_;
 };

@@ -35,6 +35,7 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/MainPlay.h"
 #include "Script/MainTile.h"
@@ -247,7 +248,8 @@ class PlayFixture : public ::testing::Test {
   bool LogHas(const std::string& text) const { return engine_->log().Contains(text); }
 
  private:
-  vt::NullPlatform platform_;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform_{files_};
   std::unique_ptr<vt::Engine> engine_;
   std::filesystem::path root_;
   uint32_t seed_ = 7;

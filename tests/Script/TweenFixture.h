@@ -13,6 +13,7 @@
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
 #include "Script/MiniItween.h"
 
@@ -90,7 +91,8 @@ class TweenTest : public ::testing::Test {
     return false;
   }
 
-  vt::NullPlatform platform;
+  vt::PosixStorage files_;
+  vt::NullPlatform platform{files_};
   vt::Engine engine;
   vt::Node* node;
 };

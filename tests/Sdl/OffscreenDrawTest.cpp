@@ -14,6 +14,7 @@
 #include "Engine/Material.h"
 #include "Engine/MeshRenderer.h"
 #include "Engine/TypeRegistry.h"
+#include "Platform/Posix/PosixStorage.h"
 #include "Platform/Sdl/GameFont.h"
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlRenderer.h"
@@ -74,7 +75,7 @@ class OffscreenDrawTest : public ::testing::Test {
 
   // Builds the engine on a surface of that size and loads the probe scene.
   void Start(int w, int h) {
-    platform_ = std::make_unique<OffscreenPlatform>(w, h);
+    platform_ = std::make_unique<OffscreenPlatform>(files_, w, h);
     EngineConfig config;
     config.contentRoot = root_;
     config.dataFolder = root_ / "data";
@@ -109,6 +110,7 @@ class OffscreenDrawTest : public ::testing::Test {
   }
 
   fs::path root_;
+  PosixStorage files_;
   std::unique_ptr<OffscreenPlatform> platform_;
   std::unique_ptr<Engine> engine_;
 };
