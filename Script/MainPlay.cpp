@@ -13,6 +13,7 @@
 #include "Engine/Node.h"
 #include "Engine/Random.h"
 #include "Engine/Resources.h"
+#include "Engine/Scheduler.h"
 #include "Engine/TypeRegistry.h"
 #include "Script/BloodShow.h"
 #include "Script/CombatRules.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr vt::Color kBoardOpen{1, 1, 1, 1};
 constexpr vt::Color kBoardBusy{0.3f, 0.3f, 0.3f, 1};
+// From the blow that fells the player in endless mode to its end panel: the bar's shake.
+constexpr float kEndPanelDelay = 1;
 
 void SetNodeColour(vt::Node* node, const vt::Color& colour) {
   if (!node) return;
@@ -95,7 +98,6 @@ void MainPlay::ShowLevelLabel() {
 }
 
 void MainPlay::ReadeStart() {
-  Landed("ReadeStart");
   const auto save = SystemSaveMain::mySave;
   if (save && save->Ren) {
     for (size_t i = 0; i < 5 && i < save->Ren->size(); ++i) {
@@ -183,9 +185,9 @@ void MainPlay::BackAllSetOnOff(bool Key) {
   for (const auto& cell : BackTileG) SetNodeColour(cell.get(), Key ? kBoardOpen : kBoardBusy);
 }
 
+// The input opens, and the board lights, once the board can take a move.
 void MainPlay::touchOn() {
-  if (mainTouch) mainTouch->touch_Key = true;
-  BackAllSetOnOff(true);
+  if (mainTouch) mainTouch->OpenWhenReady();
 }
 
 // ---- The board: refill, drop and compaction ----
@@ -209,7 +211,6 @@ int32_t MainPlay::DrawColour() {
 }
 
 void MainPlay::CreateTile() {
-  Landed("CreateTile");
   if (TileG.size() < 25) {
     const vt::Vector3 o = origin();
     for (int y = 0; y < 5; ++y) {
@@ -247,7 +248,7 @@ void MainPlay::CreateTile() {
       playerSkill[4] *= playerSkill_Base[4];
       SetRenPicAll();
       ShowPow();
-      Invoke("Attack", 0.5f);
+      Schedule("Attack", 0.5f);
     } else {
       PoisonGo();
     }
@@ -256,7 +257,6 @@ void MainPlay::CreateTile() {
 }
 
 void MainPlay::TileDown() {
-  Landed("TileDown");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Down();
@@ -264,7 +264,6 @@ void MainPlay::TileDown() {
 }
 
 void MainPlay::MoveData() {
-  Landed("MoveData");
   for (int i = 0; i < 5; ++i) {
     for (int x = 0; x < 5; ++x) {
       for (int k = 0; k < i; ++k) {
@@ -305,24 +304,74 @@ bool MainPlay::CountsAsMoved(const TileCell& cell) const {
   return std::find(movedCellsGone_.begin(), movedCellsGone_.end(), cell) != movedCellsGone_.end();
 }
 
-void MainPlay::Schedule(const char* operation, float seconds) {
-  ++boardPending_[operation];
-  Invoke(operation, seconds);
+namespace {
+
+// The links of the board's own chain: while one of them is on its way the board is resolving.
+constexpr std::string_view kBoardLinks[] = {"ReadeStart", "CreateTile", "TileDown",
+                                            "MoveData",   "Retrieval",  "Delete"};
+
+bool IsBoardLink(std::string_view name) {
+  return std::find(std::begin(kBoardLinks), std::end(kBoardLinks), name) != std::end(kBoardLinks);
 }
 
-void MainPlay::Landed(const char* operation) {
-  auto it = boardPending_.find(operation);
-  if (it != boardPending_.end() && it->second > 0) --it->second;
+}  // namespace
+
+void MainPlay::Schedule(const char* operation, float seconds) {
+  // The delayed call by name, as Invoke makes it, counted while it is on its way. The count
+  // drops when the delayed call runs, not when the operation is called directly, so a direct
+  // call (a release calling Retrieval) never hides one still waiting.
+  const vt::TypeInfo* t = type();
+  const vt::OperationInfo* op = t ? t->FindOperation(operation) : nullptr;
+  if (!op) {
+    Invoke(operation, seconds);  // which says what is missing
+    return;
+  }
+  const std::string name = operation;
+  ++pending_[name];
+  vt::Ref<MainPlay> self(this);
+  auto call = op->call;
+  engine().scheduler().After(static_cast<double>(seconds), vt::Ref<vt::Object>(this),
+                             [self, call, name] {
+                               MainPlay* play = self.get();
+                               if (!play) return;
+                               auto it = play->pending_.find(name);
+                               if (it != play->pending_.end() && it->second > 0) --it->second;
+                               call(*play);
+                             });
 }
 
 bool MainPlay::boardBusy() const {
-  for (const auto& [name, count] : boardPending_)
-    if (count > 0) return true;
+  for (const auto& [name, count] : pending_)
+    if (count > 0 && IsBoardLink(name)) return true;
   // Cells emptied and not yet refilled (the refill after a change of party is on its way).
   for (const auto& column : TileDATA)
     for (int32_t v : column)
       if (v == 0) return true;
   return false;
+}
+
+bool MainPlay::turnBusy() const {
+  for (const auto& [name, count] : pending_)
+    if (count > 0) return true;
+  return false;
+}
+
+bool MainPlay::playOver() const {
+  if (dieKey_ || wonKey_) return true;
+  if (const MainUI* ui = mainUI.get()) return ui->PanelShown();
+  return false;
+}
+
+bool MainPlay::ReadyForMove() const {
+  if (playOver() || turnBusy() || boardBusy()) return false;
+  int live = 0;
+  for (const auto& ref : TileG) {
+    const MainTile* t = ref.get();
+    if (!t || t->IsDestroyRequested() || t->node().IsDestroyRequested()) continue;
+    if (t->moving()) return false;
+    ++live;
+  }
+  return live == 25;
 }
 
 std::string MainPlay::GridProblems() const {
@@ -352,9 +401,9 @@ std::string MainPlay::GridProblems() const {
   return out;
 }
 
-std::vector<std::string> MainPlay::boardLinksPending() const {
+std::vector<std::string> MainPlay::linksPending() const {
   std::vector<std::string> out;
-  for (const auto& [name, count] : boardPending_)
+  for (const auto& [name, count] : pending_)
     for (int i = 0; i < count; ++i) out.push_back(name);
   return out;
 }
@@ -362,7 +411,6 @@ std::vector<std::string> MainPlay::boardLinksPending() const {
 // ---- Matching and clearing ----
 
 void MainPlay::Retrieval() {
-  Landed("Retrieval");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Retrieval();
@@ -370,7 +418,6 @@ void MainPlay::Retrieval() {
 }
 
 void MainPlay::Delete() {
-  Landed("Delete");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Delete();
@@ -546,7 +593,7 @@ void MainPlay::Attack() {
         break;
       }
       ID0_AttackAnimShow(target);
-      Invoke("Attack", 1);
+      Schedule("Attack", 1);
       playerAttackID = 1;
       ShowPow();
       playerPower[0] = 0;
@@ -577,7 +624,7 @@ void MainPlay::Attack() {
       if (bloodNow > bloodMax) bloodNow = bloodMax;
       if (bloodShow) bloodShow->Blood();
       playerAttackID = 2;
-      Invoke("Attack", 1);
+      Schedule("Attack", 1);
       ShowPow();
       playerPower[1] = 0;
       playerSkill[1] = 0;
@@ -595,7 +642,7 @@ void MainPlay::Attack() {
       SetRenPic(2, 2);
       ID2_AttackAnimShow();
       playerAttackID = 3;
-      Invoke("Attack", 1);
+      Schedule("Attack", 1);
       ShowPow();
       playerPower[2] = 0;
       break;
@@ -616,7 +663,7 @@ void MainPlay::Attack() {
       CrteateFX(&target->node(), -0.2f, "FX_Poison");
       ID3_AttackAnimShow(target);
       playerAttackID = 4;
-      Invoke("Attack", 1);
+      Schedule("Attack", 1);
       ShowPow();
       playerPower[3] = 0;
       playerSkill[3] = 0;
@@ -627,7 +674,7 @@ void MainPlay::Attack() {
       if (playerPower[4] <= 0) {
         playerAttackID = 5;
         SkillClear();
-        Invoke("PoisonGo", 1);
+        Schedule("PoisonGo", 1);
         break;
       }
       SetRenPic(4, 2);
@@ -636,12 +683,12 @@ void MainPlay::Attack() {
         playerSkill[4] = 0;
         playerAttackID = 5;
         SkillClear();
-        Invoke("PoisonGo", 1);
+        Schedule("PoisonGo", 1);
         break;
       }
       StartRoutine(ID4_AttackAnimShow());
       playerSkill[4] -= 1;
-      Invoke("Attack", 2);
+      Schedule("Attack", 2);
       ShowPow();
       break;
     }
@@ -705,7 +752,7 @@ void MainPlay::ReplaceRen() {
   for (auto& column : TileDATA)
     for (int32_t& cell : column)
       if (leaves(cell)) cell = 0;
-  Invoke("CreateTile", moveTime + UpTime);
+  Schedule("CreateTile", moveTime + UpTime);
 }
 
 // ---- Enemy phase and stage end ----
@@ -729,21 +776,21 @@ void MainPlay::PoisonGo() {
     }
     ShowEnemyAllBlood();
   } else {
-    Invoke("EnemyOver", 1);
+    Schedule("EnemyOver", 1);
   }
   ShowSkillPow();
-  Invoke("EnemyAttack", 0.1f);
+  Schedule("EnemyAttack", 0.1f);
 }
 
 void MainPlay::EnemyAttack() {
   if (!AnyEnemy(*this)) {
-    Invoke("EnemyOver", 1);
+    Schedule("EnemyOver", 1);
     return;
   }
   // Every strike lands in this one step, slot by slot.
   for (const vt::Ref<EnemyE>& slot : enemyGroup)
     if (EnemyE* e = slot.get()) e->Attack();
-  Invoke("touchOn", 0.1f);
+  Schedule("touchOn", 0.1f);
 }
 
 void MainPlay::Methysis() {
@@ -753,20 +800,19 @@ void MainPlay::Methysis() {
   CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kPoisonColour,
                 combat::Signed('-', std::to_string(poison)), vt::Vector3(-2, 0, 0));
   poisonTime -= 1;
-  if (poisonTime < 0) {  // run out: this tick only shows
+  if (poisonTime < 0) {  // run out: this tick only shows, and the bar loses its poison mark
     poison = 0;
     poisonTime = 0;
+    if (bloodShow) bloodShow->Blood();
     return;
   }
   bloodNow = combat::SaturatingAdd(bloodNow, -poison);
-  if (bloodNow <= 0) {
-    bloodNow = 0;
-    Die();
-  }
+  if (bloodNow < 0) bloodNow = 0;
   if (bloodShow) {
     bloodShow->Shake();
     bloodShow->Blood();
   }
+  if (bloodNow == 0) Die();
 }
 
 void MainPlay::Injured(float blood) {
@@ -775,14 +821,12 @@ void MainPlay::Injured(float blood) {
   CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kHitColour,
                 combat::Signed('-', combat::WholeText(blood)), vt::Vector3(-2, 0, 0));
   bloodNow = combat::SaturatingAdd(bloodNow, -combat::TruncToInt(blood));
-  if (bloodNow <= 0) {
-    bloodNow = 0;
-    Die();
-  }
+  if (bloodNow < 0) bloodNow = 0;
   if (bloodShow) {
     bloodShow->Shake();
     bloodShow->Blood();
   }
+  if (bloodNow == 0) Die();
 }
 
 void MainPlay::Die() {
@@ -790,6 +834,10 @@ void MainPlay::Die() {
   // fallen already: the death is shown, paid and saved once.
   if (dieKey_) return;
   dieKey_ = true;
+  // From here the play is over: the board stays shut (the reopening still on its way finds it
+  // so), no stage end follows, and the top bar's buttons stop taking presses. The panel comes
+  // once the player has seen the blow: the bar at 0, shaking.
+  if (mainUI) mainUI->EndPlay();
   if (Story_Key) {
     for (int i = 0; i < 5; ++i)
       if (UseKey[static_cast<size_t>(i)]) SetRenPic(i, 1);
@@ -801,19 +849,20 @@ void MainPlay::Die() {
     if (Level > save->InfiniteMaxLevel) save->InfiniteMaxLevel = Level;
     SaveNow(engine().log());
   }
-  if (mainUI && mainUI->win_ENDOBJ) mainUI->win_ENDOBJ->SetActive(true);
+  Invoke("DieEndShow", kEndPanelDelay);
 }
 
 void MainPlay::EnemyAllDie() {
-  Invoke("enemyalldie", 0.1f);
+  Schedule("enemyalldie", 0.1f);
 }
 
 void MainPlay::enemyalldie() {
-  if (!AnyEnemy(*this)) Invoke("EnemyOver", 1);
+  if (!AnyEnemy(*this)) Schedule("EnemyOver", 1);
 }
 
 void MainPlay::EnemyOver() {
   if (oneStartReadyKey) return;  // this stage has ended already
+  if (dieKey_) return;           // the player fell first: nothing is won after that
   oneStartReadyKey = true;
   SetRenPicAll();
   ClearCharges(*this);
@@ -846,6 +895,8 @@ void MainPlay::EnemyOver() {
   }
 
   // The chapter is won.
+  wonKey_ = true;
+  if (mainUI) mainUI->EndPlay();
   const auto save = SystemSaveMain::mySave;
   if (save) {
     std::string reward = "0";
@@ -869,17 +920,22 @@ void MainPlay::EnemyOver() {
 }
 
 void MainPlay::ShowWIN() {
-  if (mainUI && mainUI->win_WINOBJ) mainUI->win_WINOBJ->SetActive(true);
+  if (mainUI) mainUI->ShowPanel(mainUI->win_WINOBJ.get());
 }
 
 void MainPlay::DieWinShow() {
-  if (mainUI && mainUI->win_LOSEOBJ) mainUI->win_LOSEOBJ->SetActive(true);
+  if (mainUI) mainUI->ShowPanel(mainUI->win_LOSEOBJ.get());
+}
+
+void MainPlay::DieEndShow() {
+  if (mainUI) mainUI->ShowPanel(mainUI->win_ENDOBJ.get());
 }
 
 void MainPlay::GoMenuAndSave() {
   if (const auto save = SystemSaveMain::mySave) {
-    // After an endless death the kills are paid already.
-    if (!(dieKey_ && !Story_Key)) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    // Leaving in the middle of a play takes the kills home. Once the play is over its end has
+    // paid what it pays (a chapter's reward, an endless run's kills; a defeat nothing).
+    if (!playOver()) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
     SaveNow(engine().log());
   }
   Invoke("GoMenu", 0.1f);
@@ -1000,6 +1056,7 @@ void MainPlay::Register(vt::TypeRegistry& registry) {
       .Operation("EnemyOver", &MainPlay::EnemyOver)
       .Operation("ShowWIN", &MainPlay::ShowWIN)
       .Operation("DieWinShow", &MainPlay::DieWinShow)
+      .Operation("DieEndShow", &MainPlay::DieEndShow)
       .Operation("GoMenuAndSave", &MainPlay::GoMenuAndSave)
       .Operation("GoMenu", &MainPlay::GoMenu)
       .Operation("ShowEnemyAllBlood", &MainPlay::ShowEnemyAllBlood)

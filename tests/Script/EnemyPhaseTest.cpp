@@ -208,13 +208,15 @@ TEST_F(EnemyPhaseTest, EndlessDeathPaysTheKillsOnceAndKeepsTheRecord) {
     EXPECT_EQ(play()->bloodNow, 0);
     EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
     EXPECT_EQ(SystemSaveMain::mySave->InfiniteMaxLevel, c.recordAfter);
-    EXPECT_TRUE(ui()->win_ENDOBJ->activeSelf());
     const std::string file = SaveFileText();
     EXPECT_NE(file.find("\"coin\": " + std::to_string(100 + c.kills)), std::string::npos);
     EXPECT_NE(file.find("\"InfiniteMaxLevel\": " + std::to_string(c.recordAfter)),
               std::string::npos);
-    // The phase is not stopped: the board still comes back.
-    EXPECT_TRUE(gateOpen());
+    // The end panel waits while the bar, at 0, shakes; the board never comes back.
+    EXPECT_FALSE(ui()->win_ENDOBJ->activeSelf());
+    Step(0.9);  // one second after the blow
+    EXPECT_TRUE(ui()->win_ENDOBJ->activeSelf());
+    EXPECT_FALSE(gateOpen());
     Enemy(0)->waitRoundNow = Enemy(1)->waitRoundNow = 0;
     Phase();  // more strikes on the fallen player pay nothing again
     EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
