@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "Script/BloodShow.h"
 #include "Script/EnemyE.h"
 #include "Script/MainPlay.h"
 #include "Script/SystemSaveMain.h"
@@ -63,6 +64,14 @@ TEST_F(EnemyPhaseTest, PlayerPoisonTicks) {
     EXPECT_EQ(play()->poison, c.poisonAfter);
     EXPECT_EQ(play()->poisonTime, c.timeAfter);
     EXPECT_EQ(CountRoots("FX_BloodPoison"), fx + (c.shown ? 1 : 0));
+    // The bar agrees with what is left: its poison mark and picture go with the poison.
+    BloodShow* bar = play()->bloodShow.get();
+    std::string shown = std::to_string(c.bloodAfter) + "/" + std::to_string(play()->bloodMax);
+    if (c.poisonAfter > 0) shown += "(-" + std::to_string(c.poisonAfter) + ")";
+    if (c.poison != 0 || c.poisonAfter != 0) {
+      EXPECT_EQ(bar->BloodTex->text, shown);
+      EXPECT_EQ(bar->bloodColorOBJ->material()->mainTexture(), bar->T2D.at(c.poisonAfter > 0));
+    }
     Frames(1);
     std::string tickText = "-";
     tickText += std::to_string(c.poison);
