@@ -220,6 +220,6 @@ class MainPlay : public vt::Component {
   // The player has fallen in this play: the death is paid and saved once, however many strikes
   // or ticks reach 0 hit points.
   bool dieKey_ = false;
-  bool wonKey_ = false;  // the chapter is won: nothing more is played
+  bool wonKey_ = false;                   // the chapter is won: nothing more is played
   std::vector<TileCell> movedCellsGone_;  // last cells of moved tiles cleared this turn
 };

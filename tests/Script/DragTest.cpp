@@ -241,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         SecondPressCase{"MovedLineIsCommitted", {0, 2}, {2, 2}, {3, 4}, 2, false},
         SecondPressCase{"MovedLineSecondPressOnTheSameRow", {1, 3}, {2, 3}, {4, 3}, 1, false},
         // Mid-way between cells the line is committed where it rounds to.
-        SecondPressCase{"LineBetweenCellsIsCommittedWhereItRounds", {0, 1}, {1.6f, 1}, {2, 0}, 2,
-                        false},
+        SecondPressCase{
+            "LineBetweenCellsIsCommittedWhereItRounds", {0, 1}, {1.6f, 1}, {2, 0}, 2, false},
         // The first line stood where it started: nothing moved, the press picks up its tile.
         SecondPressCase{"UnmovedLineLetsTheNewPressPickUp", {1, 1}, {1.1f, 1}, {3, 3}, 0, true},
         SecondPressCase{"UnmovedLineNewPressOnTheSameLine", {1, 1}, {0.9f, 1}, {4, 1}, 0, true}),

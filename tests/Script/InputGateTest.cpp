@@ -163,8 +163,8 @@ TEST_F(InputGateTest, StageChangeWithANewPartyWaitsForTheRefillToSettle) {
   Reseed(2);
   OpenPlay("Infinite3", Strong);
   ASSERT_TRUE(ReachFirstStage());
-  int windows = 0;   // stage changes where the gate was asked for on a resolving board
-  int refused = 0;   // presses refused in those windows
+  int windows = 0;  // stage changes where the gate was asked for on a resolving board
+  int refused = 0;  // presses refused in those windows
   for (int turn = 0; turn < 60 && windows < 2; ++turn) {
     ASSERT_TRUE(WaitGate(60)) << "turn " << turn;
     const int32_t level = play()->Level;

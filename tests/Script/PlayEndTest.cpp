@@ -37,8 +37,7 @@ class PlayEndTest : public CombatFixture {
     for (int horizontal = 1; horizontal >= 0; --horizontal)
       for (int line = 0; line < 5; ++line)
         for (int shift = 1; shift <= 4; ++shift) {
-          if (movebot::Score(movebot::Shifted(play()->TileDATA, horizontal, line, shift), all) !=
-              0)
+          if (movebot::Score(movebot::Shifted(play()->TileDATA, horizontal, line, shift), all) != 0)
             continue;
           const float l = static_cast<float>(line), k = static_cast<float>(shift);
           if (horizontal)
