@@ -82,13 +82,13 @@ class PointerStorm : public CombatFixture, public ::testing::WithParamInterface<
       lastOpen_ = t;
     }
     // Once the board is quiet its invariant holds (the tiles of a won chapter are tiles no more).
-    if (!p->boardBusy() && !AnyTileMoving() && !p->playOver())
+    if (!p->boardBusy() && !AnyTileMoving() && !p->TileG.empty()) {
       ASSERT_EQ(p->GridProblems(), "") << "at " << t;
+    }
     // The player's bar says what the state says (from the opening's first drawing of it on).
     const std::vector<std::string> links = p->linksPending();
     const bool opening = std::find(links.begin(), links.end(), "ReadeStart") != links.end();
-    if (opening) return;
-    if (BloodShow* bar = p->bloodShow.get(); bar && bar->BloodTex && p->bloodMax > 0) {
+    if (BloodShow* bar = p->bloodShow.get(); !opening && bar && bar->BloodTex) {
       std::string shown = std::to_string(p->bloodNow) + "/" + std::to_string(p->bloodMax);
       if (p->poison >= 1) shown += "(-" + std::to_string(p->poison) + ")";
       ASSERT_EQ(bar->BloodTex->text, shown) << "at " << t;
