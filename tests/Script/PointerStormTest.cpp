@@ -78,9 +78,12 @@ class PointerStorm : public CombatFixture, public ::testing::WithParamInterface<
       ASSERT_FALSE(PanelShown()) << "the board is open under an end panel at " << t;
       ASSERT_FALSE(p->playOver()) << "the board is open after the play ended at " << t;
       ASSERT_EQ(p->GridProblems(), "") << "the board is open on a broken grid at " << t;
-      ++opened_;
+      if (!wasOpen_) ++openings_;
       lastOpen_ = t;
     }
+    wasOpen_ = touch()->touch_Key;
+    if (p->Level > level_) ++stageEnds_;
+    level_ = p->Level;
     // Once the board is quiet its invariant holds (the tiles of a won chapter are tiles no more).
     if (!p->boardBusy() && !AnyTileMoving() && !p->TileG.empty()) {
       ASSERT_EQ(p->GridProblems(), "") << "at " << t;
@@ -108,6 +111,8 @@ class PointerStorm : public CombatFixture, public ::testing::WithParamInterface<
       if (engine().scenes().current() != scene_) {  // a scene change (the quit, or ours)
         scene_ = engine().scenes().current();
         lastOpen_ = engine().time().timeExact();
+        wasOpen_ = false;
+        level_ = 0;
         ++sceneChanges_;
       }
       Check(when);
@@ -123,7 +128,10 @@ class PointerStorm : public CombatFixture, public ::testing::WithParamInterface<
   vt::Random storm_;
   std::string scene_;
   double lastOpen_ = 0;
-  long opened_ = 0;
+  long openings_ = 0;  // the board opened (after the opening, each turn and each stage change)
+  bool wasOpen_ = false;
+  int32_t level_ = 0;
+  int stageEnds_ = 0;
   int sceneChanges_ = 0;
 };
 
@@ -219,8 +227,10 @@ TEST_P(PointerStorm, KeepsTheBoardWholeOpenOnlyWhenItMayBeAndNeverStuck) {
   }
   // The storm did what it is for: real turns, openings of the board, scene changes mid-play.
   EXPECT_GT(moves, 10);
-  EXPECT_GT(opened_, 0);
+  EXPECT_GT(openings_, moves);  // the storm's own presses made moves too
   RecordProperty("moves", moves);
+  RecordProperty("openings", static_cast<int>(openings_));
+  RecordProperty("stageEnds", stageEnds_);
   RecordProperty("ends", ends);
   RecordProperty("deaths", deaths);
   RecordProperty("sceneChanges", sceneChanges_);
@@ -228,10 +238,11 @@ TEST_P(PointerStorm, KeepsTheBoardWholeOpenOnlyWhenItMayBeAndNeverStuck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Soak, PointerStorm,
-    ::testing::Values(StormCase{"StoryFragile", "Play", 11, false, 400},
-                      StormCase{"StoryStrong", "Play", 12, true, 400},
-                      StormCase{"ThreeHeroesStrong", "Infinite3", 13, true, 400},
-                      StormCase{"FiveHeroesFragile", "Infinite5", 14, false, 400}),
+    ::testing::Values(StormCase{"StoryFragile", "Play", 11, false, 1000},
+                      StormCase{"StoryStrong", "Play", 12, true, 1000},
+                      StormCase{"ThreeHeroesStrong", "Infinite3", 13, true, 1000},
+                      StormCase{"ThreeHeroesFragile", "Infinite3", 15, false, 1000},
+                      StormCase{"FiveHeroesFragile", "Infinite5", 14, false, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
