@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct Recipe {
   std::vector<std::string> early;  // requests while the board is not to take a move
   bool refused;                    // the early input is refused (else it is a move of its own)
 };
+
+void PrintTo(const Recipe& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BoardRecipes : public ::testing::TestWithParam<Recipe> {};
 

@@ -205,6 +205,10 @@ struct SecondPressCase {
   bool secondPicksUp;     // the second press picks up its tile (the gate is still open)
 };
 
+void PrintTo(const SecondPressCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SecondPress : public DragInput, public ::testing::WithParamInterface<SecondPressCase> {};
 
 TEST_P(SecondPress, SettlesTheHeldLineFirst) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ struct OpeningCase {
   CellPoint from, to;
   int frames;
 };
+
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OpeningGate : public InputGateTest, public ::testing::WithParamInterface<OpeningCase> {};
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct StormCase {
                    // player of one hit point, who falls soon
   double seconds;  // game time the storm lasts
 };
+
+void PrintTo(const StormCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PointerStorm : public CombatFixture, public ::testing::WithParamInterface<StormCase> {
  protected:
