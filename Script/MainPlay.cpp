@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Engine/ClassState.h"
 #include "Engine/Engine.h"
