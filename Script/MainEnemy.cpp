@@ -67,10 +67,7 @@ void MainEnemy::CreatePos(int32_t EnemyNum, bool Boss_Key) {
     if (play && play->mainScene) play->mainScene->cameraFOVAmin(group->cameraFOV);
   }
   set->SetParent(&node(), true);
-  if (play) {
-    if (play->mainTouch) play->mainTouch->touch_Key = true;
-    play->BackAllSetOnOff(true);
-  }
+  if (play) play->touchOn();  // the board takes moves again once it has settled
   Invoke("CreateEnemy", 1);
 }
 

@@ -91,7 +91,6 @@ void MainPlay::ShowLevelLabel() {
 }
 
 void MainPlay::ReadeStart() {
-  Landed("ReadeStart");
   const auto save = SystemSaveMain::mySave;
   if (save && save->Ren) {
     for (size_t i = 0; i < 5 && i < save->Ren->size(); ++i) {
@@ -179,9 +178,9 @@ void MainPlay::BackAllSetOnOff(bool Key) {
   for (const auto& cell : BackTileG) SetNodeColour(cell.get(), Key ? kBoardOpen : kBoardBusy);
 }
 
+// The input opens, and the board lights, once the board can take a move.
 void MainPlay::touchOn() {
-  if (mainTouch) mainTouch->touch_Key = true;
-  BackAllSetOnOff(true);
+  if (mainTouch) mainTouch->OpenWhenReady();
 }
 
 // ---- Registration ----
@@ -254,6 +253,7 @@ void MainPlay::Register(vt::TypeRegistry& registry) {
       .Operation("EnemyOver", &MainPlay::EnemyOver)
       .Operation("ShowWIN", &MainPlay::ShowWIN)
       .Operation("DieWinShow", &MainPlay::DieWinShow)
+      .Operation("DieEndShow", &MainPlay::DieEndShow)
       .Operation("GoMenuAndSave", &MainPlay::GoMenuAndSave)
       .Operation("GoMenu", &MainPlay::GoMenu)
       .Operation("ShowEnemyAllBlood", &MainPlay::ShowEnemyAllBlood)

@@ -163,6 +163,7 @@ class MainPlay : public vt::Component {
   void EnemyOver();
   void ShowWIN();
   void DieWinShow();
+  void DieEndShow();
   void GoMenuAndSave();
   void GoMenu();
 
@@ -177,13 +178,21 @@ class MainPlay : public vt::Component {
   // True while a link of the board's chain (opening, refill, drop, scan, clearing, compaction)
   // is scheduled and has not run yet, or a cell is empty: the board is still resolving.
   bool boardBusy() const;
+  // True while any link of the turn (the board's, the attack chain, the enemy phase, the stage
+  // end, the reopening of the input) is scheduled and has not run yet.
+  bool turnBusy() const;
+  // The play has ended: the player has fallen, the chapter is won, or an end panel shows.
+  bool playOver() const;
+  // The board can take a move: the play goes on, no link of the turn is on its way, and the 25
+  // tiles stand at rest in their cells. The input gate opens only then.
+  bool ReadyForMove() const;
   // The board's invariant, for tests and soak runs: every live tile's value is the value of its
   // cell, and every non-zero cell has exactly one live tile. It holds once the board is quiet
   // (!boardBusy() and no tile falling); between a clearing and the cleared tiles' end it may not.
   // "" when it holds, else what is wrong.
   std::string GridProblems() const;
-  // The board links on their way, by name.
-  std::vector<std::string> boardLinksPending() const;
+  // The links of the turn on their way, by name.
+  std::vector<std::string> linksPending() const;
 
   // --- For the state dump and tests ---------------------------------------------------------
   const std::vector<int32_t>& colourPoolA() const { return N_A; }
@@ -223,13 +232,14 @@ class MainPlay : public vt::Component {
   int32_t DrawColour();
   // Writes the story level label once the HUD is there.
   void ShowLevelLabel();
-  // The board's delayed calls go through here, so that boardBusy() knows what is on its way.
+  // The turn's delayed calls go through here, so that boardBusy() and turnBusy() know what is
+  // on its way.
   void Schedule(const char* operation, float seconds);
-  void Landed(const char* operation);
-  std::map<std::string, int, std::less<>> boardPending_;
+  std::map<std::string, int, std::less<>> pending_;
   bool levelLabelShown_ = false;
   // The player has fallen in this play: the death is paid and saved once, however many strikes
   // or ticks reach 0 hit points.
   bool dieKey_ = false;
+  bool wonKey_ = false;                   // the chapter is won: nothing more is played
   std::vector<TileCell> movedCellsGone_;  // last cells of moved tiles cleared this turn
 };

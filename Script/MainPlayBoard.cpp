@@ -1,15 +1,20 @@
 #include "Script/MainPlay.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "Engine/Engine.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
 #include "Engine/Random.h"
 #include "Engine/Resources.h"
+#include "Engine/Scheduler.h"
+#include "Engine/TypeRegistry.h"
 #include "Script/EnemyE.h"
 #include "Script/MainTile.h"
+#include "Script/MainUI.h"
 
 // The play controller's board: refill, drop, compaction, matching and clearing.
 
@@ -34,7 +39,6 @@ int32_t MainPlay::DrawColour() {
 }
 
 void MainPlay::CreateTile() {
-  Landed("CreateTile");
   if (TileG.size() < 25) {
     const vt::Vector3 o = origin();
     for (int y = 0; y < 5; ++y) {
@@ -72,7 +76,7 @@ void MainPlay::CreateTile() {
       playerSkill[4] *= playerSkill_Base[4];
       SetRenPicAll();
       ShowPow();
-      Invoke("Attack", 0.5f);
+      Schedule("Attack", 0.5f);
     } else {
       PoisonGo();
     }
@@ -81,7 +85,6 @@ void MainPlay::CreateTile() {
 }
 
 void MainPlay::TileDown() {
-  Landed("TileDown");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Down();
@@ -89,7 +92,6 @@ void MainPlay::TileDown() {
 }
 
 void MainPlay::MoveData() {
-  Landed("MoveData");
   BoardRules::Compact(TileDATA, [this](TileCell from, TileCell to) {
     for (const auto& t : TileG)
       if (t && t->TilePos == from) t->TilePos = to;
@@ -123,24 +125,74 @@ bool MainPlay::CountsAsMoved(const TileCell& cell) const {
   return std::find(movedCellsGone_.begin(), movedCellsGone_.end(), cell) != movedCellsGone_.end();
 }
 
-void MainPlay::Schedule(const char* operation, float seconds) {
-  ++boardPending_[operation];
-  Invoke(operation, seconds);
+namespace {
+
+// The links of the board's own chain: while one of them is on its way the board is resolving.
+constexpr std::string_view kBoardLinks[] = {"ReadeStart", "CreateTile", "TileDown",
+                                            "MoveData",   "Retrieval",  "Delete"};
+
+bool IsBoardLink(std::string_view name) {
+  return std::find(std::begin(kBoardLinks), std::end(kBoardLinks), name) != std::end(kBoardLinks);
 }
 
-void MainPlay::Landed(const char* operation) {
-  auto it = boardPending_.find(operation);
-  if (it != boardPending_.end() && it->second > 0) --it->second;
+}  // namespace
+
+void MainPlay::Schedule(const char* operation, float seconds) {
+  // The delayed call by name, as Invoke makes it, counted while it is on its way. The count
+  // drops when the delayed call runs, not when the operation is called directly, so a direct
+  // call (a release calling Retrieval) never hides one still waiting.
+  const vt::TypeInfo* t = type();
+  const vt::OperationInfo* op = t ? t->FindOperation(operation) : nullptr;
+  if (!op) {
+    Invoke(operation, seconds);  // which says what is missing
+    return;
+  }
+  const std::string name = operation;
+  ++pending_[name];
+  vt::Ref<MainPlay> self(this);
+  auto call = op->call;
+  engine().scheduler().After(static_cast<double>(seconds), vt::Ref<vt::Object>(this),
+                             [self, call, name] {
+                               MainPlay* play = self.get();
+                               if (!play) return;
+                               auto it = play->pending_.find(name);
+                               if (it != play->pending_.end() && it->second > 0) --it->second;
+                               call(*play);
+                             });
 }
 
 bool MainPlay::boardBusy() const {
-  for (const auto& [name, count] : boardPending_)
-    if (count > 0) return true;
+  for (const auto& [name, count] : pending_)
+    if (count > 0 && IsBoardLink(name)) return true;
   // Cells emptied and not yet refilled (the refill after a change of party is on its way).
   for (const auto& column : TileDATA)
     for (int32_t v : column)
       if (v == 0) return true;
   return false;
+}
+
+bool MainPlay::turnBusy() const {
+  for (const auto& [name, count] : pending_)
+    if (count > 0) return true;
+  return false;
+}
+
+bool MainPlay::playOver() const {
+  if (dieKey_ || wonKey_) return true;
+  if (const MainUI* ui = mainUI.get()) return ui->PanelShown();
+  return false;
+}
+
+bool MainPlay::ReadyForMove() const {
+  if (playOver() || turnBusy() || boardBusy()) return false;
+  int live = 0;
+  for (const auto& ref : TileG) {
+    const MainTile* t = ref.get();
+    if (!t || t->IsDestroyRequested() || t->node().IsDestroyRequested()) continue;
+    if (t->moving()) return false;
+    ++live;
+  }
+  return live == 25;
 }
 
 std::string MainPlay::GridProblems() const {
@@ -170,9 +222,9 @@ std::string MainPlay::GridProblems() const {
   return out;
 }
 
-std::vector<std::string> MainPlay::boardLinksPending() const {
+std::vector<std::string> MainPlay::linksPending() const {
   std::vector<std::string> out;
-  for (const auto& [name, count] : boardPending_)
+  for (const auto& [name, count] : pending_)
     for (int i = 0; i < count; ++i) out.push_back(name);
   return out;
 }
@@ -180,7 +232,6 @@ std::vector<std::string> MainPlay::boardLinksPending() const {
 // ---- Matching and clearing ----
 
 void MainPlay::Retrieval() {
-  Landed("Retrieval");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Retrieval();
@@ -188,7 +239,6 @@ void MainPlay::Retrieval() {
 }
 
 void MainPlay::Delete() {
-  Landed("Delete");
   const auto tiles = TileG;
   for (const auto& t : tiles)
     if (t) t->Delete();

@@ -22,6 +22,13 @@
 
 using namespace playparts;
 
+namespace {
+
+// From the blow that fells the player in endless mode to its end panel: the bar's shake.
+constexpr float kEndPanelDelay = 1;
+
+}  // namespace
+
 // ---- Enemy phase and stage end ----
 
 void MainPlay::PoisonGo() {
@@ -43,21 +50,21 @@ void MainPlay::PoisonGo() {
     }
     ShowEnemyAllBlood();
   } else {
-    Invoke("EnemyOver", 1);
+    Schedule("EnemyOver", 1);
   }
   ShowSkillPow();
-  Invoke("EnemyAttack", 0.1f);
+  Schedule("EnemyAttack", 0.1f);
 }
 
 void MainPlay::EnemyAttack() {
   if (!AnyEnemy(*this)) {
-    Invoke("EnemyOver", 1);
+    Schedule("EnemyOver", 1);
     return;
   }
   // Every strike lands in this one step, slot by slot.
   for (const vt::Ref<EnemyE>& slot : enemyGroup)
     if (EnemyE* e = slot.get()) e->Attack();
-  Invoke("touchOn", 0.1f);
+  Schedule("touchOn", 0.1f);
 }
 
 void MainPlay::Methysis() {
@@ -67,9 +74,10 @@ void MainPlay::Methysis() {
   CrteateFXText(bar, kFloatOffset, "FX_KillTxt", kPoisonColour,
                 combat::Signed('-', std::to_string(poison)), vt::Vector3(-2, 0, 0));
   poisonTime -= 1;
-  if (poisonTime < 0) {  // run out: this tick only shows
+  if (poisonTime < 0) {  // run out: this tick only shows, and the bar loses its poison mark
     poison = 0;
     poisonTime = 0;
+    if (bloodShow) bloodShow->Blood();
     return;
   }
   HurtPlayer(poison);
@@ -83,16 +91,15 @@ void MainPlay::Injured(float blood) {
   HurtPlayer(combat::TruncToInt(blood));
 }
 
+// The bar shows the blow (down to 0, shaking) before a fall is handled.
 void MainPlay::HurtPlayer(int32_t amount) {
   bloodNow = combat::SaturatingAdd(bloodNow, -amount);
-  if (bloodNow <= 0) {
-    bloodNow = 0;
-    Die();
-  }
+  if (bloodNow < 0) bloodNow = 0;
   if (bloodShow) {
     bloodShow->Shake();
     bloodShow->Blood();
   }
+  if (bloodNow == 0) Die();
 }
 
 void MainPlay::Die() {
@@ -100,6 +107,10 @@ void MainPlay::Die() {
   // fallen already: the death is shown, paid and saved once.
   if (dieKey_) return;
   dieKey_ = true;
+  // From here the play is over: the board stays shut (the reopening still on its way finds it
+  // so), no stage end follows, and the top bar's buttons stop taking presses. The panel comes
+  // once the player has seen the blow: the bar at 0, shaking.
+  if (mainUI) mainUI->EndPlay();
   if (Story_Key) {
     for (int i = 0; i < 5; ++i)
       if (UseKey[static_cast<size_t>(i)]) SetRenPic(i, 1);
@@ -111,19 +122,20 @@ void MainPlay::Die() {
     if (Level > save->InfiniteMaxLevel) save->InfiniteMaxLevel = Level;
     SaveNow(engine().log());
   }
-  if (mainUI && mainUI->win_ENDOBJ) mainUI->win_ENDOBJ->SetActive(true);
+  Invoke("DieEndShow", kEndPanelDelay);
 }
 
 void MainPlay::EnemyAllDie() {
-  Invoke("enemyalldie", 0.1f);
+  Schedule("enemyalldie", 0.1f);
 }
 
 void MainPlay::enemyalldie() {
-  if (!AnyEnemy(*this)) Invoke("EnemyOver", 1);
+  if (!AnyEnemy(*this)) Schedule("EnemyOver", 1);
 }
 
 void MainPlay::EnemyOver() {
   if (oneStartReadyKey) return;  // this stage has ended already
+  if (dieKey_) return;           // the player fell first: nothing is won after that
   oneStartReadyKey = true;
   SetRenPicAll();
   ClearCharges(*this);
@@ -156,6 +168,8 @@ void MainPlay::EnemyOver() {
   }
 
   // The chapter is won.
+  wonKey_ = true;
+  if (mainUI) mainUI->EndPlay();
   const auto save = SystemSaveMain::mySave;
   if (save) {
     std::string reward = "0";
@@ -179,17 +193,22 @@ void MainPlay::EnemyOver() {
 }
 
 void MainPlay::ShowWIN() {
-  if (mainUI && mainUI->win_WINOBJ) mainUI->win_WINOBJ->SetActive(true);
+  if (mainUI) mainUI->ShowPanel(mainUI->win_WINOBJ.get());
 }
 
 void MainPlay::DieWinShow() {
-  if (mainUI && mainUI->win_LOSEOBJ) mainUI->win_LOSEOBJ->SetActive(true);
+  if (mainUI) mainUI->ShowPanel(mainUI->win_LOSEOBJ.get());
+}
+
+void MainPlay::DieEndShow() {
+  if (mainUI) mainUI->ShowPanel(mainUI->win_ENDOBJ.get());
 }
 
 void MainPlay::GoMenuAndSave() {
   if (const auto save = SystemSaveMain::mySave) {
-    // After an endless death the kills are paid already.
-    if (!(dieKey_ && !Story_Key)) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    // Leaving in the middle of a play takes the kills home. Once the play is over its end has
+    // paid what it pays (a chapter's reward, an endless run's kills; a defeat nothing).
+    if (!playOver()) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
     SaveNow(engine().log());
   }
   Invoke("GoMenu", 0.1f);

@@ -116,14 +116,14 @@ void MainPlay::PassOn(const HeroStep& step) {
   if (step.next >= 5) {  // the chain is over: the enemy phase follows
     playerAttackID = 5;
     SkillClear();
-    Invoke("PoisonGo", 1);
+    Schedule("PoisonGo", 1);
     return;
   }
   playerAttackID = step.next;
   if (step.wait < 0)
     Attack();
   else
-    Invoke("Attack", step.wait);
+    Schedule("Attack", step.wait);
   if (step.rests >= 0) SetRenPic(step.rests, 2);
 }
 
@@ -262,5 +262,5 @@ void MainPlay::ReplaceRen() {
   for (auto& column : TileDATA)
     for (int32_t& cell : column)
       if (leaves(cell)) cell = 0;
-  Invoke("CreateTile", moveTime + UpTime);
+  Schedule("CreateTile", moveTime + UpTime);
 }

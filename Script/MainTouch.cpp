@@ -68,8 +68,30 @@ void MainTouch::Awake() {
 void MainTouch::Start() {
   if (TouchPlan) TouchPlanpos = TouchPlan->position();
   touch_Key = false;
+  openWanted_ = false;
   if (MainPlay* play = MainPlay::Self()) play->mainTouch = this;
   if (TouchPlan) TouchPlan->SetPosition({TouchPlanpos.x, TouchPlanpos.y, 10});
+}
+
+void MainTouch::OpenWhenReady() {
+  openWanted_ = true;
+  TryOpen();
+}
+
+void MainTouch::TryOpen() {
+  MainPlay* play = MainPlay::Self();
+  if (!play || !openWanted_ || !play->ReadyForMove()) return;
+  openWanted_ = false;
+  touch_Key = true;
+  play->BackAllSetOnOff(true);
+}
+
+void MainTouch::Shut() {
+  if (holding_) PutBack();
+  if (!touch_Key && !openWanted_) return;
+  touch_Key = false;
+  openWanted_ = false;
+  if (MainPlay* play = MainPlay::Self()) play->BackAllSetOnOff(false);
 }
 
 void MainTouch::TouchOnOff(bool) {
@@ -89,15 +111,32 @@ void MainTouch::CLearP() {
 }
 
 void MainTouch::Update() {
-  if (!touch_Key) return;
+  MainPlay* play = MainPlay::Self();
+  if (!play) return;
   const vt::Input& input = engine().input();
+
+  // A held line is settled before anything else looks at the pointer.
+  if (holding_) {
+    if (!touch_Key || !play->ReadyForMove())
+      PutBack();
+    else if (input.pointerDown() || (!input.pointerHeld() && !input.pointerUp()))
+      Release();  // a new press, or a release that never came: this line's release first
+  }
+  if (play->playOver()) {
+    Shut();
+    return;
+  }
+  if (openWanted_) TryOpen();
+
+  if (!touch_Key) return;
   if (input.pointerOverUI()) return;  // a press on a button is the button's
-  if (input.pointerDown())
-    PickUp();
-  else if (input.pointerHeld())
+  if (input.pointerDown()) {
+    if (play->ReadyForMove()) PickUp();
+  } else if (input.pointerHeld()) {
     Drag();
-  else if (input.pointerUp())
+  } else if (input.pointerUp()) {
     Release();
+  }
 }
 
 void MainTouch::PickUp() {
@@ -127,6 +166,7 @@ void MainTouch::PickUp() {
 
   if (TouchPlan) TouchPlan->SetPosition({TouchPlanpos.x, TouchPlanpos.y, -2});
   NowTile = tile;
+  holding_ = true;
 
   const vt::Vector3 at = tile->node().position();
   for (const auto& cell : play->BackTileG) {
@@ -196,7 +236,10 @@ void MainTouch::Release() {
   for (const auto& t : play->TileG)
     if (t) t->Friend = 1;
   MainTile* held = NowTile.get();
-  if (!held) return;
+  if (!held) {
+    if (holding_) EndHold();  // the held tile is gone: nothing to commit
+    return;
+  }
 
   const vt::Vector3 origin = play->origin();
   const vt::Vector3 at = held->node().position();
@@ -220,12 +263,22 @@ void MainTouch::Release() {
     play->BackAllSetOnOff(false);
     play->Retrieval();
   }
+  EndHold();
+}
 
+void MainTouch::EndHold() {
+  MainPlay* play = MainPlay::Self();
   CLearP();
-  held->node().SetLocalScale({1, 1, 1});
+  if (MainTile* held = NowTile.get()) held->node().SetLocalScale({1, 1, 1});
   NowTile = nullptr;
+  holding_ = false;
   if (TouchPlan) TouchPlan->SetPosition({TouchPlanpos.x, TouchPlanpos.y, 2});
-  SetTileColliders(*play, true);
+  if (play) SetTileColliders(*play, true);
+}
+
+void MainTouch::PutBack() {
+  EndHold();
+  if (MainPlay* play = MainPlay::Self()) play->BackAllSetOnOff(touch_Key);
 }
 
 void MainTouch::PlayDragSound() {

@@ -5,6 +5,16 @@
 // begins); tapping a five-run tile sets it off at once. Everything happens in Update, and only
 // while the input gate touch_Key is open.
 //
+// The gate opens only on a board that can take a move (MainPlay::ReadyForMove: the play goes on,
+// nothing of the turn is on its way, the 25 tiles rest in their cells). Whoever opens it asks
+// with OpenWhenReady; until the board is ready the request waits and the board stays dim. Once
+// the play is over the gate stays shut.
+//
+// One line is held at a time. A press that comes while a line is still held (its release was
+// lost, or a second finger came down) first lets that line go as its release would; so does a
+// held pointer that is no longer down. A line held when the board stops taking moves goes back
+// to its cells uncommitted.
+//
 // The drag plane (TouchPlan) is a flat collider parallel to the board: at depth 10 after start
 // and 2 after every release it lies behind the tiles (0) and the background cells (+1), so a
 // ray through the finger reaches a tile first; while a tile is held it stands at -2, in front
@@ -41,12 +51,16 @@ class MainTouch : public vt::Component {
 
  private:
   vt::Vector3 SoundOldPos{0, 0, 0};  // pointer position when the drag sound last played
+  bool holding_ = false;             // a line is held (NowTile, the plane in front)
+  bool openWanted_ = false;          // the gate is to open once the board can take a move
 
  public:
   void Awake() override;
   void Start() override;
   void Update() override;
 
+  // Opens the input gate as soon as the board can take a move (at once if it can now).
+  void OpenWhenReady();
   // Hides the covering node, whatever Key is.
   void TouchOnOff(bool Key);
   // Puts every tile of the dragged line back into its cell at scale 1.
@@ -54,6 +68,8 @@ class MainTouch : public vt::Component {
 
   // For the automation and tests.
   MainTile* heldTile() const;
+  bool holding() const { return holding_; }
+  bool openWanted() const { return openWanted_; }
   int32_t dragAxis() const { return flag; }
   float planeDepth() const;
 
@@ -63,6 +79,15 @@ class MainTouch : public vt::Component {
   void PickUp();
   void Drag();
   void Release();
+  // The end of a hold, committed or not: the line back in its cells at scale 1, the drag plane
+  // behind the board, the tiles' colliders on.
+  void EndHold();
+  // Lets a held line go without committing it.
+  void PutBack();
+  // Opens the gate if the board can take a move now.
+  void TryOpen();
+  // Closes the gate for good: the play is over.
+  void Shut();
   // The drag sound, through the sound manager when the scene has one.
   void PlayDragSound();
 };

@@ -1,8 +1,10 @@
 #include "Script/MainUI.h"
 
 #include <cctype>
+#include <functional>
 #include <string>
 
+#include "Engine/Button.h"
 #include "Engine/Camera.h"
 #include "Engine/Engine.h"
 #include "Engine/RectTransform.h"
@@ -142,6 +144,32 @@ void MainUI::ShowEnemyBlood() {
   }
 }
 
+bool MainUI::OnPanel(const vt::Node& node) const {
+  for (const vt::Node* n = &node; n; n = n->parent())
+    if (n == win_WINOBJ.get() || n == win_LOSEOBJ.get() || n == win_ENDOBJ.get()) return true;
+  return false;
+}
+
+void MainUI::EndPlay() {
+  std::function<void(vt::Node&)> walk = [&](vt::Node& n) {
+    if (OnPanel(n)) return;
+    for (vt::Button* b : n.GetComponents<vt::Button>()) b->interactable = false;
+    for (const auto& child : n.children()) walk(*child);
+  };
+  walk(node());
+}
+
+void MainUI::ShowPanel(vt::Node* panel) {
+  EndPlay();
+  if (panel) panel->SetActive(true);
+}
+
+bool MainUI::PanelShown() const {
+  for (const vt::Node* panel : {win_WINOBJ.get(), win_LOSEOBJ.get(), win_ENDOBJ.get()})
+    if (panel && panel->activeSelf()) return true;
+  return false;
+}
+
 void MainUI::Register(vt::TypeRegistry& registry) {
   registry.Add<MainUI>("MainUI")
       .Field("win_WINOBJ", &MainUI::win_WINOBJ)
@@ -153,5 +181,6 @@ void MainUI::Register(vt::TypeRegistry& registry) {
       .Field("shell", &MainUI::shell)
       .Field("waitTime", &MainUI::waitTime)
       .Field("levelTxt", &MainUI::levelTxt)
-      .Operation("ShowEnemyBlood", &MainUI::ShowEnemyBlood);
+      .Operation("ShowEnemyBlood", &MainUI::ShowEnemyBlood)
+      .Operation("EndPlay", &MainUI::EndPlay);
 }

@@ -6,6 +6,10 @@
 //
 // The bars are placed under their enemies only while the board settles (after a stage's enemies
 // arrive, before the player's first touch); later redraws change values and visibility only.
+//
+// When the play ends (the player falls, the chapter is won) the HUD's own buttons, the top bar's
+// quit among them, stop taking presses; only the end panel's buttons take them, and the panel,
+// once shown, stays.
 
 #include <array>
 #include <string>
@@ -44,6 +48,13 @@ class MainUI : public vt::Component {
   // Redraws the seven enemy bars.
   void ShowEnemyBlood();
 
+  // The play is over: every button of the HUD outside the end panels stops taking presses.
+  void EndPlay();
+  // Shows an end panel (and ends the play, if that was not done yet).
+  void ShowPanel(vt::Node* panel);
+  // One of the end panels is shown.
+  bool PanelShown() const;
+
   // Where an enemy bar goes for an enemy standing at `world`, seen by `camera` on a screen of
   // that size: from the screen point of the enemy's feet, ((x - w/2) * 1.5, y - 0.4 h) in the
   // units of the bars' canvas. The play HUD gives the bars a canvas of their own whose unit is
@@ -57,4 +68,5 @@ class MainUI : public vt::Component {
   // A copy of a live node (its transform, components with their fields, and children) under
   // `parent`.
   vt::Node* Copy(const vt::Node& original, vt::Node* parent, const std::string& name);
+  bool OnPanel(const vt::Node& node) const;
 };

@@ -87,6 +87,7 @@ vt::Json PlayState() {
   MainTouch* touch = play->mainTouch.get();
   out["touch_Key"] = touch ? touch->touch_Key : false;
   out["boardBusy"] = play->boardBusy();
+  out["readyForMove"] = play->ReadyForMove();  // the board can take a move (the gate may wait)
   out["gridProblems"] = play->GridProblems();  // "" on a quiet, sound board
   return out;
 }

@@ -266,8 +266,9 @@ TEST_F(BoardRulesOnTheBoard, ARealDragClearsAndChargesWhatTheRulesForesee) {
     EXPECT_EQ(play()->playerPower, foreseen.power) << Describe(rows);
     ASSERT_TRUE(WaitQuiet());
     EXPECT_EQ(GridInvariant(), "");
-    // Let the rest of the turn run out so that the next board starts on a quiet scene.
-    play()->playerPower = {};
+    // The rest of the turn runs out (the heroes find nobody to strike) before the next board.
+    for (int frame = 0; frame < 600 && play()->turnBusy(); ++frame) Frames(1);
+    ASSERT_FALSE(play()->turnBusy());
   }
   EXPECT_GE(checked, 10);
 }

@@ -192,6 +192,99 @@ TEST_F(DragInput, NothingHappensWhileTheGateIsClosed) {
   EXPECT_FALSE(play()->boardBusy());
 }
 
+// A press that comes while a line is still held: its release was lost, or a second finger came
+// down. The held line is let go first, as its release would have let it go (committed where it
+// stood, or back in place); only then is the press looked at, and the board keeps one tile per
+// cell whatever the order of the events.
+struct SecondPressCase {
+  const char* name;
+  CellPoint from;
+  CellPoint heldAt;       // where the first finger holds the line when the second press comes
+  CellPoint secondPress;  // a cell under the second press
+  int shift;              // the first line's committed turn (its row), 0 if it had not moved
+  bool secondPicksUp;     // the second press picks up its tile (the gate is still open)
+};
+
+void PrintTo(const SecondPressCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SecondPress : public DragInput, public ::testing::WithParamInterface<SecondPressCase> {};
+
+TEST_P(SecondPress, SettlesTheHeldLineFirst) {
+  const SecondPressCase c = GetParam();
+  const BoardRows before = Rows();
+  Hold(c.from, {c.heldAt});
+  ASSERT_NE(touch()->heldTile(), nullptr);
+  Down(Screen(c.secondPress));
+  const int row = static_cast<int>(c.from.y);
+  const BoardRows afterFirst = c.shift == 0 ? before : Rotated(before, true, row, c.shift);
+  EXPECT_EQ(Rows(), afterFirst) << Describe(Rows());
+  EXPECT_EQ(touch()->touch_Key, c.shift == 0);
+  MainTile* held = touch()->heldTile();
+  EXPECT_EQ(held != nullptr, c.secondPicksUp);
+  if (held) {
+    EXPECT_EQ(held->TilePos.x, static_cast<int>(c.secondPress.x));
+    EXPECT_EQ(held->TilePos.y, static_cast<int>(c.secondPress.y));
+  }
+  // The second finger goes somewhere else and lets go far off the board.
+  MoveTo(Screen({c.secondPress.x, c.secondPress.y + 1.2f}, kHoldDepth));
+  Up({10, 10});
+  ASSERT_TRUE(WaitQuiet());
+  EXPECT_EQ(GridInvariant(), "") << Describe(Rows());
+  EXPECT_EQ(Tiles().size(), 25u);
+  EXPECT_FALSE(touch()->holding());
+  EXPECT_FLOAT_EQ(touch()->planeDepth(), 2);
+  for (MainTile* t : Tiles()) EXPECT_TRUE(t->GetComponent<vt::BoxCollider>()->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, SecondPress,
+    ::testing::Values(
+        // The first line had moved: it is committed, the turn begins, the press is not taken.
+        SecondPressCase{"MovedLineIsCommitted", {0, 2}, {2, 2}, {3, 4}, 2, false},
+        SecondPressCase{"MovedLineSecondPressOnTheSameRow", {1, 3}, {2, 3}, {4, 3}, 1, false},
+        // Mid-way between cells the line is committed where it rounds to.
+        SecondPressCase{
+            "LineBetweenCellsIsCommittedWhereItRounds", {0, 1}, {1.6f, 1}, {2, 0}, 2, false},
+        // The first line stood where it started: nothing moved, the press picks up its tile.
+        SecondPressCase{"UnmovedLineLetsTheNewPressPickUp", {1, 1}, {1.1f, 1}, {3, 3}, 0, true},
+        SecondPressCase{"UnmovedLineNewPressOnTheSameLine", {1, 1}, {0.9f, 1}, {4, 1}, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The pointer events of a finger that was dragging when a second one came down and both let go
+// off the board (screen pixels, as the platform reports them).
+TEST_F(DragInput, RawSecondPressAndReleaseOffTheBoardKeepOneTilePerCell) {
+  Pointer(vt::PointerEvent::Kind::Down, {62, 606});
+  Pointer(vt::PointerEvent::Kind::Move, {490, 362});
+  Frames(2);
+  Pointer(vt::PointerEvent::Kind::Down, {359, 886});
+  Pointer(vt::PointerEvent::Kind::Up, {10, 10});
+  ASSERT_TRUE(WaitQuiet());
+  EXPECT_EQ(GridInvariant(), "") << Describe(Rows());
+  EXPECT_FALSE(touch()->holding());
+}
+
+// A held line whose gate is closed under it (the play ends, another part takes the board) goes
+// back to its cells uncommitted.
+TEST_F(DragInput, ALineHeldWhenTheGateClosesGoesBackUncommitted) {
+  const BoardRows before = Rows();
+  const vt::Vector2 at = Hold({1, 2}, {{3, 2}});
+  touch()->touch_Key = false;
+  Frames(1);
+  EXPECT_FALSE(touch()->holding());
+  EXPECT_EQ(Rows(), before);
+  for (MainTile* t : Tiles()) {
+    const vt::Vector3 p = t->node().position() - play()->origin();
+    EXPECT_FLOAT_EQ(p.x, static_cast<float>(t->TilePos.x));
+    EXPECT_FLOAT_EQ(p.y, static_cast<float>(t->TilePos.y));
+    EXPECT_FLOAT_EQ(t->node().localScale().x, 1);
+  }
+  Up(at);
+  EXPECT_EQ(Rows(), before);
+  EXPECT_FALSE(play()->boardBusy());
+}
+
 // The drag sound: each time the finger has gone more than a sixth of the screen's width from
 // where it last sounded, at most once a frame. (The test content has no sound clips, so each
 // request shows as the sound manager's line for a missing clip.)

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "Script/BloodShow.h"
 #include "Script/EnemyE.h"
 #include "Script/MainPlay.h"
 #include "Script/SystemSaveMain.h"
@@ -63,6 +64,14 @@ TEST_F(EnemyPhaseTest, PlayerPoisonTicks) {
     EXPECT_EQ(play()->poison, c.poisonAfter);
     EXPECT_EQ(play()->poisonTime, c.timeAfter);
     EXPECT_EQ(CountRoots("FX_BloodPoison"), fx + (c.shown ? 1 : 0));
+    // The bar agrees with what is left: its poison mark and picture go with the poison.
+    BloodShow* bar = play()->bloodShow.get();
+    std::string shown = std::to_string(c.bloodAfter) + "/" + std::to_string(play()->bloodMax);
+    if (c.poisonAfter > 0) shown += "(-" + std::to_string(c.poisonAfter) + ")";
+    if (c.poison != 0 || c.poisonAfter != 0) {
+      EXPECT_EQ(bar->BloodTex->text, shown);
+      EXPECT_EQ(bar->bloodColorOBJ->material()->mainTexture(), bar->T2D.at(c.poisonAfter > 0));
+    }
     Frames(1);
     std::string tickText = "-";
     tickText += std::to_string(c.poison);
@@ -208,13 +217,15 @@ TEST_F(EnemyPhaseTest, EndlessDeathPaysTheKillsOnceAndKeepsTheRecord) {
     EXPECT_EQ(play()->bloodNow, 0);
     EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
     EXPECT_EQ(SystemSaveMain::mySave->InfiniteMaxLevel, c.recordAfter);
-    EXPECT_TRUE(ui()->win_ENDOBJ->activeSelf());
     const std::string file = SaveFileText();
     EXPECT_NE(file.find("\"coin\": " + std::to_string(100 + c.kills)), std::string::npos);
     EXPECT_NE(file.find("\"InfiniteMaxLevel\": " + std::to_string(c.recordAfter)),
               std::string::npos);
-    // The phase is not stopped: the board still comes back.
-    EXPECT_TRUE(gateOpen());
+    // The end panel waits while the bar, at 0, shakes; the board never comes back.
+    EXPECT_FALSE(ui()->win_ENDOBJ->activeSelf());
+    Step(0.9);  // one second after the blow
+    EXPECT_TRUE(ui()->win_ENDOBJ->activeSelf());
+    EXPECT_FALSE(gateOpen());
     Enemy(0)->waitRoundNow = Enemy(1)->waitRoundNow = 0;
     Phase();  // more strikes on the fallen player pay nothing again
     EXPECT_EQ(SystemSaveMain::mySave->coin, 100u + static_cast<uint64_t>(c.kills));
