@@ -106,6 +106,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
     error = std::string("there is no display to open a window on (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // With no display SDL falls back to drivers that draw nowhere: the game would run unseen for
+  // ever. They are taken only when SDL_VIDEODRIVER asks for one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = std::string("there is no display to open a window on (SDL offers only its \"") +
+            driver + "\" driver; set SDL_VIDEODRIVER to use it)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   p->sound_ = options.sound;
   p->reportFirstFrame_ = options.reportFirstFrame;
