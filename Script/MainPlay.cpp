@@ -441,14 +441,11 @@ void ClearCharges(MainPlay& play) {
   }
 }
 
-// Writes the save file. A failed write is logged and play goes on (the panels still come), so a
-// full disk never leaves the player stuck at the end of a chapter.
-void SaveNow(vt::Log& log) {
-  try {
-    SystemSaveMain::SaveGameDate();
-  } catch (const std::exception& e) {
-    log.Error(std::string("The save file could not be written: ") + e.what());
-  }
+// Writes the save file. A failed write is told on screen and play goes on (the panels still
+// come), so a full disk never leaves the player stuck at the end of a chapter; the record is
+// kept and written at the next save that succeeds.
+void SaveNow(vt::Log&) {
+  SystemSaveMain::TrySave();
 }
 
 // The same text on every coin label of the HUD.
@@ -797,7 +794,7 @@ void MainPlay::Die() {
     return;
   }
   if (const auto save = SystemSaveMain::mySave) {
-    save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    save->AddCoin(static_cast<uint64_t>(std::max(Kill, 0)));
     if (Level > save->InfiniteMaxLevel) save->InfiniteMaxLevel = Level;
     SaveNow(engine().log());
   }
@@ -851,7 +848,7 @@ void MainPlay::EnemyOver() {
     std::string reward = "0";
     if (save->goLevel == save->nowLevel) {  // the frontier chapter, cleared for the first time
       const int32_t coins = myChapter ? myChapter->coin : 0;
-      save->coin += static_cast<uint64_t>(std::max(coins, 0));
+      save->AddCoin(static_cast<uint64_t>(std::max(coins, 0)));
       reward = std::to_string(coins);
     }
     ShowCoinLabels(*this, reward);
@@ -879,7 +876,7 @@ void MainPlay::DieWinShow() {
 void MainPlay::GoMenuAndSave() {
   if (const auto save = SystemSaveMain::mySave) {
     // After an endless death the kills are paid already.
-    if (!(dieKey_ && !Story_Key)) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    if (!(dieKey_ && !Story_Key)) save->AddCoin(static_cast<uint64_t>(std::max(Kill, 0)));
     SaveNow(engine().log());
   }
   Invoke("GoMenu", 0.1f);
