@@ -29,6 +29,7 @@
 #include "Script/UI_FlangShow.h"
 #include "Script/UI_InfinitePlay.h"
 #include "Script/UI_RenUpPower.h"
+#include "Script/UI_SaveTip.h"
 #include "Script/UI_Show_Chapter.h"
 #include "Script/UI_Show_Volume.h"
 #include "Script/UI_Vibrate.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   UI_FlangShow::Register(registry);
   UI_InfinitePlay::Register(registry);
   UI_RenUpPower::Register(registry);
+  UI_SaveTip::Register(registry);
   UI_Show_Chapter::Register(registry);
   UI_Show_Volume::Register(registry);
   UI_Vibrate::Register(registry);

@@ -58,6 +58,7 @@ void MainMenu::Awake() {
   Button_VibrateOFF.Resolve(node());
   MaxLevel.Resolve(node());
   uiRenUp.Resolve(node());
+  UpPowerHint.Resolve(node());
   CaptureLayout();
 }
 
@@ -183,8 +184,12 @@ void MainMenu::ReadVolumeName() {
 void MainMenu::SetPower() {
   const SaveData* save = SystemSaveMain::mySave.get();
   if (!save || !save->Ren) return;
-  for (size_t k = 0; k < UpPower.size() && k < save->Ren->size(); ++k)
+  bool everyone = true;
+  for (size_t k = 0; k < UpPower.size() && k < save->Ren->size(); ++k) {
     Show(UpPower[k], (*save->Ren)[k].useKey);
+    everyone = everyone && (*save->Ren)[k].useKey;
+  }
+  Show(UpPowerHint, !everyone);
 }
 
 void MainMenu::SelectPage(int page) {
@@ -244,6 +249,7 @@ void MainMenu::Register(vt::TypeRegistry& registry) {
       .Field("Button_VibrateOFF", &MainMenu::Button_VibrateOFF)
       .Field("MaxLevel", &MainMenu::MaxLevel)
       .Field("uiRenUp", &MainMenu::uiRenUp)
+      .Field("UpPowerHint", &MainMenu::UpPowerHint)
       .Operation("But_PlayMenu", &MainMenu::But_PlayMenu)
       .Operation("But_InfiniteMenu", &MainMenu::But_InfiniteMenu)
       .Operation("But_UpLevel", &MainMenu::But_UpLevel)

@@ -43,6 +43,7 @@ class MainMenu : public vt::Component {
   SceneLink<vt::Node> Button_VibrateOFF;
   SceneLink<vt::Text> MaxLevel;      // the best endless result
   SceneLink<UI_RenUpPower> uiRenUp;  // the upgrade panel
+  SceneLink<vt::Node> UpPowerHint;   // how heroes join: shown while one has not joined yet
 
   // The live menu, or nullptr when there is none.
   static MainMenu* Self() { return _Self.get(); }
@@ -58,7 +59,8 @@ class MainMenu : public vt::Component {
 
   // Builds the campaign list: the volumes and their chapters up to the furthest open chapter.
   void ReadVolumeName();
-  // Shows the upgrade rows of the unlocked heroes only.
+  // Shows the upgrade rows of the unlocked heroes only, and the hint on how heroes join while
+  // one of them has not.
   void SetPower();
   // Shows the ON or OFF face of each settings switch as the record says.
   void ShowSwitches();

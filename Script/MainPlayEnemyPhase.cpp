@@ -118,7 +118,7 @@ void MainPlay::Die() {
     return;
   }
   if (const auto save = SystemSaveMain::mySave) {
-    save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    save->AddCoin(static_cast<uint64_t>(std::max(Kill, 0)));
     if (Level > save->InfiniteMaxLevel) save->InfiniteMaxLevel = Level;
     SaveNow(engine().log());
   }
@@ -175,7 +175,7 @@ void MainPlay::EnemyOver() {
     std::string reward = "0";
     if (save->goLevel == save->nowLevel) {  // the frontier chapter, cleared for the first time
       const int32_t coins = myChapter ? myChapter->coin : 0;
-      save->coin += static_cast<uint64_t>(std::max(coins, 0));
+      save->AddCoin(static_cast<uint64_t>(std::max(coins, 0)));
       reward = std::to_string(coins);
     }
     ShowCoinLabels(*this, reward);
@@ -208,7 +208,7 @@ void MainPlay::GoMenuAndSave() {
   if (const auto save = SystemSaveMain::mySave) {
     // Leaving in the middle of a play takes the kills home. Once the play is over its end has
     // paid what it pays (a chapter's reward, an endless run's kills; a defeat nothing).
-    if (!playOver()) save->coin += static_cast<uint64_t>(std::max(Kill, 0));
+    if (!playOver()) save->AddCoin(static_cast<uint64_t>(std::max(Kill, 0)));
     SaveNow(engine().log());
   }
   Invoke("GoMenu", 0.1f);

@@ -61,14 +61,11 @@ inline void ClearCharges(MainPlay& play) {
   }
 }
 
-// Writes the save file. A failed write is logged and play goes on (the panels still come), so a
-// full disk never leaves the player stuck at the end of a chapter.
-inline void SaveNow(vt::Log& log) {
-  try {
-    SystemSaveMain::SaveGameDate();
-  } catch (const std::exception& e) {
-    log.Error(std::string("The save file could not be written: ") + e.what());
-  }
+// Writes the save file. A failed write is told on screen and play goes on (the panels still
+// come), so a full disk never leaves the player stuck at the end of a chapter; the record is
+// kept and written at the next save that succeeds.
+inline void SaveNow(vt::Log&) {
+  SystemSaveMain::TrySave();
 }
 
 // The same text on every coin label of the HUD.

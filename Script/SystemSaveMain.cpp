@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 std::shared_ptr<SaveData> SystemSaveMain::mySave;
 std::string SystemSaveMain::Save_Name = "/VespertopSave.txt";
 std::string SystemSaveMain::unreadablePath_;
+bool SystemSaveMain::unwritten_ = false;
+SystemSaveMain::Notice SystemSaveMain::notice_;
 
 namespace {
 // The guard against overwriting an unreadable file is class-level state too.
@@ -316,7 +318,27 @@ void LogRepairs(const fs::path& path, const std::vector<SaveRepair>& repairs) {
 
 }  // namespace
 
+void SystemSaveMain::Tell(NoticeKind kind) {
+  notice_.serial += 1;
+  notice_.kind = kind;
+  vt::Engine* engine = vt::Engine::TryGet();
+  notice_.realtime = engine ? engine->time().realtimeExact() : 0;
+}
+
 void SystemSaveMain::LoadGameDate() {
+  if (unwritten_ && mySave) {
+    // A save failed since the record was last written: the file is older than the record, so
+    // the record stays. This is a chance to write it.
+    try {
+      SaveGameDate();
+      EngineLog().Warning("The player record that could not be saved earlier is now written to " +
+                          SavePath().string());
+    } catch (const std::exception& e) {
+      EngineLog().Error("The player record still cannot be saved (" + Printable(e.what()) +
+                        "); it is kept in memory and written at the next save that succeeds");
+    }
+    return;
+  }
   const fs::path path = SavePath();
   const fs::path backupPath = BackupPath();
   Reading main = Read(path);
@@ -343,7 +365,8 @@ void SystemSaveMain::LoadGameDate() {
                             backupPath.string() + " does not load (" + Printable(backup.why) +
                             "); starting a new player");
       mySave = NewPlayer();
-      SaveGameDate();
+      // A first start on a full disk still plays; the record is written once a save succeeds.
+      TrySave();
       return;
     }
     // The save file went missing after a good backup was made: continue from the backup.
@@ -428,38 +451,21 @@ void SystemSaveMain::LoadGameDate() {
   EngineLog().Error(line);
 }
 
-void SystemSaveMain::SaveGameDate() {
-  if (!mySave) {
-    EngineLog().Error(
-        "SaveGameDate: there is no player record to save (nothing was loaded); the file is left as "
-        "it is");
-    return;
-  }
-  const fs::path path = SavePath();
-  const std::string text = ToFileText(*mySave);
-  vt::files::CreateFolders(vt::Engine::Get().dataFolder());
+namespace {
 
-  Reading previous = Read(path);
-  if (!unreadablePath_.empty() && unreadablePath_ == path.string()) {
-    // The file could not be read at the last load: what it holds was never loaded, so writing
-    // over it could lose the player's progress. Once it is gone, saving is safe again.
-    if (previous.present)
-      throw vt::IoError("Save file " + path.string() +
-                        " could not be read when the game loaded it, so it is not overwritten; "
-                        "the save is refused until the file can be loaded");
-    unreadablePath_.clear();
-  }
-  if (previous.unreadable)
-    throw vt::IoError("Save file " + path.string() + " cannot be read (" + previous.why +
-                      "), so it is not overwritten; the save is refused");
+// Writes `text` as the save file over what `previous` found there: a good previous file becomes
+// the backup, a bad one is moved aside first. Throws vt::IoError; the old file is then untouched.
+void WriteOver(const fs::path& path, const Reading& previous, const std::string& text) {
+  vt::files::CreateFolders(vt::Engine::Get().dataFolder());
   if (previous.good()) {
     // A good previous file becomes the backup. Failing that, the save goes on: the old backup is
     // untouched, just older.
     try {
       KeepAsBackup(previous.text);
     } catch (const std::exception& e) {
-      EngineLog().Warning("Save file backup " + BackupPath().string() + " could not be written (" +
-                          Printable(e.what()) + "); saving without renewing it");
+      EngineLog().Warning("Save file backup " + SystemSaveMain::BackupPath().string() +
+                          " could not be written (" + Printable(e.what()) +
+                          "); saving without renewing it");
     }
   } else if (previous.regular) {
     // Never overwrite a file that is not a good save: move it aside first (IoError if impossible).
@@ -472,7 +478,64 @@ void SystemSaveMain::SaveGameDate() {
   vt::files::WriteTextAtomic(path, text);
 }
 
+}  // namespace
+
+void SystemSaveMain::SaveGameDate() {
+  if (!mySave) {
+    EngineLog().Error(
+        "SaveGameDate: there is no player record to save (nothing was loaded); the file is left as "
+        "it is");
+    return;
+  }
+  const fs::path path = SavePath();
+  const std::string text = ToFileText(*mySave);
+
+  Reading previous = Read(path);
+  if (!unreadablePath_.empty() && unreadablePath_ == path.string()) {
+    // The file could not be read at the last load: what it holds was never loaded, so writing
+    // over it could lose the player's progress. Once it is gone, saving is safe again.
+    if (previous.present) {
+      Tell(NoticeKind::Refused);
+      throw vt::IoError("Save file " + path.string() +
+                        " could not be read when the game loaded it, so it is not overwritten; "
+                        "the save is refused until the file can be loaded");
+    }
+    unreadablePath_.clear();
+  }
+  if (previous.unreadable) {
+    Tell(NoticeKind::Refused);
+    throw vt::IoError("Save file " + path.string() + " cannot be read (" + previous.why +
+                      "), so it is not overwritten; the save is refused");
+  }
+  try {
+    WriteOver(path, previous, text);
+  } catch (...) {
+    unwritten_ = true;
+    Tell(NoticeKind::WriteFailed);
+    throw;
+  }
+  if (unwritten_) {
+    unwritten_ = false;
+    Tell(NoticeKind::WrittenAgain);
+  }
+}
+
+bool SystemSaveMain::TrySave() {
+  if (!mySave) return false;
+  try {
+    SaveGameDate();
+    return true;
+  } catch (const std::exception& e) {
+    EngineLog().Error(std::string("The save file could not be written (") + Printable(e.what()) +
+                      (unwritten_ ? "); the record is kept in memory and written at the next "
+                                    "save that succeeds"
+                                  : ")"));
+    return false;
+  }
+}
+
 void SystemSaveMain::DeleteGameDate() {
+  unwritten_ = false;
   vt::files::Remove(SavePath());
   try {
     vt::files::Remove(BackupPath());

@@ -40,9 +40,16 @@
 //     backup if that is good (else the new-player record), writes that as the save file, and
 //     says so in one error line of the engine log. Play goes on.
 // Write errors (vt::IoError) pass to the caller; the old file is then untouched.
+//
+// A save that cannot be written (a full disk, a data folder the system will not write to) loses
+// nothing while the game runs: the record in memory is marked unwritten, the next scene's load
+// keeps it instead of reading the older file (and tries to write it), and the next save that
+// succeeds writes it. The game's callers save through TrySave, which never throws: play goes on,
+// and the failure is told to the player on screen (UI_SaveTip reads the notice kept here).
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +90,13 @@ struct SaveData {
   int32_t InfiniteMaxLevel = 0;             // best endless-mode result
   std::optional<std::vector<RenData>> Ren;  // exactly 5 once built: heroes 1 to 5
 
+  // Every gain of coins goes through here: the purse fills up to the largest uint64 and stays
+  // there, it never wraps round to a small number.
+  void AddCoin(uint64_t more) {
+    coin = more > std::numeric_limits<uint64_t>::max() - coin ? std::numeric_limits<uint64_t>::max()
+                                                              : coin + more;
+  }
+
   template <class V>
   void VisitFields(V&& v) {
     v("goLevel", goLevel);
@@ -122,6 +136,21 @@ class SystemSaveMain : public vt::Component {
   static void SaveGameDate();
   // Deletes the file (and its backup), then loads: a fresh new-player file exists afterwards.
   static void DeleteGameDate();
+  // Saves as SaveGameDate does, but a failure is logged and returns false; play goes on.
+  static bool TrySave();
+
+  // True while the record in memory holds what the file does not (a write failed since it was
+  // last written).
+  static bool unwritten() { return unwritten_; }
+
+  // What saving last had to tell the player: each event raises `serial`.
+  enum class NoticeKind { None, WriteFailed, Refused, WrittenAgain };
+  struct Notice {
+    uint64_t serial = 0;
+    NoticeKind kind = NoticeKind::None;
+    double realtime = 0;  // the engine's real-time clock when it happened
+  };
+  static const Notice& notice() { return notice_; }
 
   // The data folder followed directly by Save_Name.
   static std::filesystem::path SavePath();
@@ -143,8 +172,13 @@ class SystemSaveMain : public vt::Component {
   // The first broken invariant of a record ("" if none), by the same rule as Repair.
   static std::string CheckInvariants(const SaveData& save);
 
-  // Forgets that the save file could not be read at the last load (a reset of class-level state).
-  static void ClearFileGuard() { unreadablePath_.clear(); }
+  // Forgets that the save file could not be read at the last load, that a write failed and what
+  // the player was told (a reset of class-level state).
+  static void ClearFileGuard() {
+    unreadablePath_.clear();
+    unwritten_ = false;
+    notice_ = {};
+  }
 
   void Awake() override;
 
@@ -154,6 +188,9 @@ class SystemSaveMain : public vt::Component {
   // The save path that was there but could not be read at the last load ("" if none): saves to
   // it are refused while something is at that path.
   static std::string unreadablePath_;
+  static bool unwritten_;
+  static Notice notice_;
+  static void Tell(NoticeKind kind);
 
   // The operations by name, for buttons and delayed calls.
   void OpLoadGameDate() { LoadGameDate(); }

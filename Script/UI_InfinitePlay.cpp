@@ -8,7 +8,7 @@
 namespace {
 void ClickAndSave() {
   if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::CLICK, 0);
-  if (SystemSaveMain::mySave) SystemSaveMain::SaveGameDate();
+  SystemSaveMain::TrySave();  // a failed save is told on screen; the play starts anyway
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "Script/UI_RenUpPower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -88,7 +89,8 @@ void UI_RenUpPower::ShowText() {
   if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::CLICK, 0);
   SaveData* save = SystemSaveMain::mySave.get();
   if (!save) return;
-  SystemSaveMain::SaveGameDate();
+  // The prices never depend on the save: a failed one is told on screen and the refresh goes on.
+  SystemSaveMain::TrySave();
   CoinAll = save->coin;
   if (MainMenu* menu = MainMenu::Self())
     if (vt::Text* label = menu->coin.get()) label->text = std::to_string(CoinAll);
@@ -112,12 +114,18 @@ bool UI_RenUpPower::Buy(int hero, bool skill) {
       hero >= 5)
     return false;
   const size_t k = static_cast<size_t>(hero);
-  const uint64_t price = skill ? int_skillCoin[k] : int_powerCoin[k];
+  RenData& ren = (*save->Ren)[k];
+  // The price of the last refresh, and never below what the level costs now: a purchase before
+  // any refresh (prices still 0) pays the full price too.
+  uint64_t price = skill ? int_skillCoin[k] : int_powerCoin[k];
+  const auto& table = SystemGameData::RenData;
+  if (!table || k >= table->size()) return false;
+  const RenPrice& row = (*table)[k];
+  price = std::max(price, skill ? SkillPrice(row, ren.baseSkill) : PowerPrice(row, ren.basePower));
   // The button is disabled while the price is out of reach, but the purchase checks for itself:
   // coins never go below zero, whatever called it.
   if (price > save->coin) return false;
   save->coin -= price;
-  RenData& ren = (*save->Ren)[k];
   if (skill) {
     if (k == 1) save->blood = ren.baseSkill + 3;  // hero 2's skill sets the hit points
     ren.baseSkill += 1;

@@ -17,7 +17,7 @@ void UI_Show_Chapter::But_GoPlay() {
     save->nowLevel = nowLevel;
     save->goVolume = goVolume;
     save->goChapter = goChapter;
-    SystemSaveMain::SaveGameDate();
+    SystemSaveMain::TrySave();  // a failed save is told on screen; the chapter starts anyway
   }
   Invoke("GoPlay", 0.5f);
 }

@@ -773,8 +773,14 @@ TEST_F(SaveFile, FailedWriteThrowsAndLeavesTheOldFile) {
   SystemSaveMain::mySave->coin = 9;
   EXPECT_THROW(SystemSaveMain::SaveGameDate(), vt::IoError);
   EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_TRUE(SystemSaveMain::unwritten());
+  // The next load keeps the record that could not be written rather than the older file (and
+  // tries to write it, which fails again here).
   SystemSaveMain::LoadGameDate();
-  EXPECT_EQ(SystemSaveMain::mySave->coin, 8u);
+  EXPECT_EQ(SystemSaveMain::mySave->coin, 9u);
+  EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_FALSE(SystemSaveMain::TrySave());
+  EXPECT_TRUE(SystemSaveMain::unwritten());
 }
 
 // A leftover temporary file is never written through: a link there is replaced, not followed,
@@ -823,9 +829,12 @@ TEST_F(SaveFile, FolderAtTheSavePathMakesSaveThrowAndStaysUntouched) {
 TEST_F(SaveFile, FileInPlaceOfTheDataFolder) {
   WriteBytes(root_ / "blocker", "x");
   StartEngine(root_ / "blocker" / "data");
-  EXPECT_THROW(SystemSaveMain::LoadGameDate(), vt::IoError);
+  // A first start that cannot write the new player's file still plays, with the record kept.
+  EXPECT_NO_THROW(SystemSaveMain::LoadGameDate());
   ASSERT_NE(SystemSaveMain::mySave, nullptr);
   ExpectNewPlayer(*SystemSaveMain::mySave);
+  EXPECT_TRUE(SystemSaveMain::unwritten());
+  EXPECT_FALSE(ErrorLines().empty());
   EXPECT_THROW(SystemSaveMain::SaveGameDate(), vt::IoError);
   EXPECT_EQ(ReadBytes(root_ / "blocker"), "x");
 
