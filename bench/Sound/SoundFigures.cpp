@@ -2,7 +2,8 @@
 //
 //   vespertop_sound_figures <generated Resources/Sound folder> <Resources/Common folder>
 //
-// Prints every clip's length, sample peak, true peak, loudness (RMS) and the share of its energy
+// Prints every clip's length, sample peak, true peak, loudness (RMS over the clip, and over its
+// loudest tenth of a second as the game's mix plays it) and the share of its energy
 // above 300 Hz (where a phone's speaker plays) and below 150 Hz (which it cannot), then, for each
 // music loop at the volume its prefab plays it, the loudest moment it can reach under any four
 // effects at once. Effects play at full volume on sources of their own (the sound manager's
@@ -29,19 +30,21 @@ int main(int argc, char** argv) {
   const std::vector<soundcheck::MusicSource> music = soundcheck::MusicSources(argv[2], &error);
   std::map<std::string, const soundcheck::Clip*> byName;
   for (const auto& c : clips) byName[c.name] = &c;
-  std::map<std::string, bool> isMusic;
-  for (const auto& m : music) isMusic[m.clip] = true;
+  std::map<std::string, double> isMusic;  // the music clips, and the volume each plays at
+  for (const auto& m : music) isMusic[m.clip] = m.volume;
 
   bool fine = true;
-  std::printf("%-22s %7s %9s %9s %8s %7s %7s\n", "clip", "seconds", "peak dB", "true dB", "rms dB",
-              ">300Hz", "<150Hz");
+  std::printf("%-22s %7s %8s %8s %8s %8s %7s %7s\n", "clip", "seconds", "peak dB", "true dB",
+              "rms dB", "loud dB", ">300Hz", "<150Hz");
   for (const auto& c : clips) {
     const double peak = soundcheck::SamplePeak(c.samples);
     const double truePeak = soundcheck::TruePeak(c.samples);
-    std::printf("%-22s %7.2f %9.2f %9.2f %8.2f %6.1f%% %6.1f%%%s\n", c.name.c_str(), c.seconds(),
-                soundcheck::Db(peak), soundcheck::Db(truePeak),
-                soundcheck::Db(soundcheck::Rms(c.samples)), 100 * soundcheck::ShareAbove(c, 300),
-                100 * (1 - soundcheck::ShareAbove(c, 150)),
+    const double volume = isMusic.count(c.name) ? isMusic[c.name] : 1.0;
+    std::printf("%-22s %7.2f %8.2f %8.2f %8.2f %8.2f %6.1f%% %6.1f%%%s\n", c.name.c_str(),
+                c.seconds(), soundcheck::Db(peak), soundcheck::Db(truePeak),
+                soundcheck::Db(soundcheck::Rms(c.samples)),
+                soundcheck::Db(soundcheck::LoudestRms(c, 0.1) * volume),
+                100 * soundcheck::ShareAbove(c, 300), 100 * (1 - soundcheck::ShareAbove(c, 150)),
                 isMusic.count(c.name) ? "  (music)" : "");
     if (soundcheck::Db(truePeak) > -3) fine = false;
   }

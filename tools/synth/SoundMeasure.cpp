@@ -49,29 +49,30 @@ void Fft(std::vector<std::complex<double>>& a) {
   }
 }
 
-// The four in-between points of every sample step, by a windowed sinc (what a resampler or a
-// converter would draw between the samples).
+// The three in-between points of every sample step, by a windowed sinc (what a resampler or a
+// converter draws between the samples), with the samples themselves: four points a step.
 std::vector<double> Oversample4(const std::vector<double>& s) {
   constexpr int kTaps = 16;  // each side
   constexpr int kFactor = 4;
+  double kernel[kFactor][2 * kTaps];
+  for (int p = 1; p < kFactor; ++p) {
+    const double frac = static_cast<double>(p) / kFactor;
+    for (int k = -kTaps + 1; k <= kTaps; ++k) {
+      const double x = frac - k;
+      kernel[p][k + kTaps - 1] =
+          std::sin(kPi * x) / (kPi * x) * (0.5 + 0.5 * std::cos(kPi * x / kTaps));
+    }
+  }
   std::vector<double> out;
   out.reserve(s.size() * kFactor);
   const long n = static_cast<long>(s.size());
   for (long i = 0; i < n; ++i) {
-    for (int p = 0; p < kFactor; ++p) {
-      if (p == 0) {
-        out.push_back(s[static_cast<size_t>(i)]);
-        continue;
-      }
-      const double frac = static_cast<double>(p) / kFactor;
+    out.push_back(s[static_cast<size_t>(i)]);
+    for (int p = 1; p < kFactor; ++p) {
       double v = 0;
       for (int k = -kTaps + 1; k <= kTaps; ++k) {
         const long at = i + k;
-        if (at < 0 || at >= n) continue;
-        const double x = frac - k;
-        const double sinc = std::sin(kPi * x) / (kPi * x);
-        const double window = 0.5 + 0.5 * std::cos(kPi * x / kTaps);
-        v += s[static_cast<size_t>(at)] * sinc * window;
+        if (at >= 0 && at < n) v += s[static_cast<size_t>(at)] * kernel[p][k + kTaps - 1];
       }
       out.push_back(v);
     }
@@ -155,6 +156,19 @@ double Rms(const std::vector<double>& s) {
   double sum = 0;
   for (double v : s) sum += v * v;
   return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+double LoudestRms(const Clip& clip, double seconds) {
+  const size_t n = std::max<size_t>(1, static_cast<size_t>(seconds * clip.rate));
+  const std::vector<double>& s = clip.samples;
+  if (s.size() <= n) return Rms(s);
+  double sum = 0, best = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    sum += s[i] * s[i];
+    if (i >= n) sum -= s[i - n] * s[i - n];
+    if (i + 1 >= n) best = std::max(best, sum);
+  }
+  return std::sqrt(std::max(best, 0.0) / static_cast<double>(n));
 }
 
 double ShareAbove(const Clip& clip, double hz) {

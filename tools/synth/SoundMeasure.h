@@ -30,6 +30,8 @@ double Db(double amplitude);  // dBFS of an amplitude (full scale 1); -inf for 0
 double SamplePeak(const std::vector<double>& s);
 double TruePeak(const std::vector<double>& s);  // the peak between samples too (4x oversampled)
 double Rms(const std::vector<double>& s);
+// The loudest stretch of `seconds` (its RMS): how loud a short sound is heard, whatever its tail.
+double LoudestRms(const Clip& clip, double seconds);
 // The share (0..1) of the clip's energy at and above `hz`, from its spectrum.
 double ShareAbove(const Clip& clip, double hz);
 

@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/synth/SoundMeasure.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -320,10 +322,10 @@ void Fade(Samples& s, double inSeconds, double outSeconds) {
     s[s.size() - 1 - static_cast<size_t>(i)] *= static_cast<double>(i) / out;
 }
 
-// Scales to the given peak in dBFS.
+// Scales to the given peak in dBFS, counting the peaks between the samples too (what the mixer's
+// resampler draws).
 void SetPeak(Samples& s, double dbfs) {
-  double m = 0;
-  for (double v : s) m = std::max(m, std::abs(v));
+  const double m = soundcheck::TruePeak(s);
   if (m <= 0) return;
   const double target = std::pow(10.0, dbfs / 20.0);
   for (double& v : s) v *= target / m;
