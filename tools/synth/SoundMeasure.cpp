@@ -241,6 +241,39 @@ WorstMix Worst(const MixPart& music, const std::vector<MixPart>& effects, size_t
   return worst;
 }
 
+PlayMix MixPlay(const std::vector<Start>& starts, double seconds) {
+  PlayMix out;
+  out.seconds = seconds;
+  int rate = 0;
+  for (const Start& s : starts)
+    if (s.part.clip) rate = s.part.clip->rate;
+  if (rate <= 0 || seconds <= 0) return out;
+  std::vector<double> mix(static_cast<size_t>(seconds * rate), 0.0);
+  for (const Start& s : starts) {
+    const std::vector<double>& clip = s.part.clip->samples;
+    if (clip.empty()) continue;
+    const size_t from = static_cast<size_t>(std::max(0.0, s.at) * rate);
+    const size_t to =
+        s.until >= 0 ? std::min(mix.size(), static_cast<size_t>(s.until * rate)) : mix.size();
+    for (size_t i = from, k = 0; i < to; ++i, ++k) {
+      if (k == clip.size()) {
+        if (!s.loop) break;
+        k = 0;
+      }
+      mix[i] += clip[k] * s.part.volume;
+    }
+  }
+  size_t at = 0;
+  for (size_t i = 0; i < mix.size(); ++i)
+    if (std::abs(mix[i]) > out.peak) {
+      out.peak = std::abs(mix[i]);
+      at = i;
+    }
+  out.peakAt = static_cast<double>(at) / rate;
+  out.truePeak = TruePeak(mix);
+  return out;
+}
+
 std::vector<MusicSource> MusicSources(const std::filesystem::path& prefabFolder,
                                       std::string* error) {
   std::vector<MusicSource> out;

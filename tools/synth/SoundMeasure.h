@@ -51,6 +51,21 @@ struct WorstMix {
 };
 WorstMix Worst(const MixPart& music, const std::vector<MixPart>& effects, size_t count);
 
+// A play's sounds as the game started them: each clip from `at` seconds, at its volume; a looping
+// one plays on until `until` (or the end). The mix's sample and true peak, and how long it is.
+struct Start {
+  double at = 0;
+  MixPart part;
+  bool loop = false;
+  double until = -1;
+};
+struct PlayMix {
+  double seconds = 0;
+  double peak = 0, truePeak = 0;
+  double peakAt = 0;  // seconds into the play
+};
+PlayMix MixPlay(const std::vector<Start>& starts, double seconds);
+
 // The music sources of the game's prefabs: every AudioSource with "loop" set in the JSON files
 // of `prefabFolder` (Resources/Common), as (clip name, volume).
 struct MusicSource {
