@@ -80,7 +80,9 @@ TEST_F(SoundContentTest, NoClipPeaksAboveMinus3AndTheMusicUnderFourEffectsNeverC
 
 TEST_F(SoundContentTest, EffectsCarryMostOfTheirEnergyAbove300Hz) {
   for (const auto& c : clips_)
-    if (!IsMusic(c.name)) EXPECT_GE(soundcheck::ShareAbove(c, 300), 0.6) << c.name;
+    if (!IsMusic(c.name)) {
+      EXPECT_GE(soundcheck::ShareAbove(c, 300), 0.6) << c.name;
+    }
 }
 
 TEST_F(SoundContentTest, EveryEffectAndPanelSoundHasAClipOfItsOwn) {
