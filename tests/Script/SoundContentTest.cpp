@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -116,6 +120,71 @@ TEST_F(SoundContentTest, EveryEffectAndPanelSoundHasAClipOfItsOwn) {
   std::set<std::string> musicClips;
   for (const auto& m : music_) musicClips.insert(m.clip);
   EXPECT_GE(musicClips.size(), 2u);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Runs the generator; its status, with what it said on standard error in `said`.
+int Synth(const std::filesystem::path& params, const std::filesystem::path& out,
+          std::string& said) {
+  const std::filesystem::path err = out.parent_path() / "synth-errors.txt";
+  const std::string command = std::string("'") + VESPERTOP_SYNTH + "' '" + params.string() + "' '" +
+                              out.string() + "' 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  said = ReadBytes(err);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SoundGeneratorTest, SameFilesSameBytesAndABadFileIsNamedAndStopsTheBuild) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() /
+      ("vespertop-synth-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "params");
+  // Two clips of the game's own, made again beside the build's.
+  for (const char* name : {"ENEMY_Injured", "FX_BombAll"})
+    std::filesystem::copy_file(kContent / "tools/synth/sounds" / (std::string(name) + ".json"),
+                               root / "params" / (std::string(name) + ".json"));
+  std::string said;
+  ASSERT_EQ(Synth(root / "params", root / "out", said), 0) << said;
+  for (const char* name : {"ENEMY_Injured", "FX_BombAll"}) {
+    const std::string made = ReadBytes(root / "out" / (std::string(name) + ".wav"));
+    EXPECT_GT(made.size(), 44u) << name;
+    EXPECT_EQ(made, ReadBytes(kSounds / (std::string(name) + ".wav"))) << name;
+  }
+
+  const struct {
+    const char* why;
+    const char* text;
+    const char* says;
+  } bad[] = {
+      {"not JSON", "{", "Broken.json"},
+      {"a layer of no known kind", R"({"length": 0.1, "peak": -20, "layers": [{"kind": "drum"}]})",
+       "\"tone\" or \"noise\""},
+      {"no peak", R"({"length": 0.1, "layers": []})", "Broken.json"},
+      {"a wave and partials",
+       R"({"length": 0.1, "peak": -20, "layers": [{"wave": "saw", "partials": [[1]]}]})",
+       "not both"},
+      {"a track with no instrument",
+       R"({"tempo": 90, "bars": 1, "peak": -12, "instruments": {}, "tracks": [{"instrument": "lute", "notes": []}]})",
+       "no instrument \"lute\""},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all(root / "params");
+    std::filesystem::create_directories(root / "params");
+    std::ofstream(root / "params" / "Broken.json") << c.text;
+    EXPECT_EQ(Synth(root / "params", root / "out", said), 1);
+    EXPECT_NE(said.find("Broken.json"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
