@@ -129,6 +129,7 @@ void EnemyE::Methysis() {
 }
 
 void EnemyE::Die() {
+  PlaySound(SoundType::ENEMY_Die, 0.3f);  // with the blow that fells it
   MainPlay* play = MainPlay::Self();
   if (play) {
     // A kill while hero 5 throws earns it one more volley.

@@ -10,7 +10,9 @@
 
 void FX_Sound::Start() {
   if (!SystemSaveMain::mySave || !SystemSaveMain::mySave->Sound_Key || SoundFX.empty()) return;
-  const int pick = engine().random().Range(0, static_cast<int>(SoundFX.size()));
+  // A single clip needs no draw, so an effect's sound never shifts the game's random numbers.
+  const int pick =
+      SoundFX.size() > 1 ? engine().random().Range(0, static_cast<int>(SoundFX.size())) : 0;
   std::shared_ptr<const vt::AudioClip> clip =
       engine().resources().LoadClip(SoundFX[static_cast<size_t>(pick)]);
   if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->PlayFX(clip, PlayTime);

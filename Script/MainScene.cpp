@@ -10,6 +10,7 @@
 #include "Script/CameraFovAnim.h"
 #include "Script/MainEnemy.h"
 #include "Script/MainPlay.h"
+#include "Script/Muisc_Sound.h"
 #include "Script/SceneWall.h"
 #include "Script/SystemGameData.h"
 #include "Script/UVMove.h"
@@ -116,6 +117,7 @@ void MainScene::CreateEnemy() {
 }
 
 void MainScene::NextStage() {
+  if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::STAGE_Clear, 0);
   DeleteStage();
   cameraFOVAmin(45);
   Invoke("MoveScene", scenePlayTime);

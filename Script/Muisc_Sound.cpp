@@ -19,7 +19,8 @@ vt::Ref<Muisc_Sound> Muisc_Sound::_Self;
 
 const std::vector<std::string>& SoundType::All() {
   static const std::vector<std::string> names = {CLICK,         CLICK_Paper,         TILE_Delete,
-                                                 ENEMY_Injured, ENEMY_InjuredArmour, KaKaKa};
+                                                 ENEMY_Injured, ENEMY_InjuredArmour, KaKaKa,
+                                                 ENEMY_Die,     STAGE_Clear};
   return names;
 }
 

@@ -4,7 +4,8 @@
 // effects played by name, each on an audio source of its own that is removed again when the
 // effect is over. It honours the player's settings Music_Key and Sound_Key of the save record.
 //
-// Every scene that plays sounds holds one (the prefab "Common/Sound"); the most recently created
+// Every scene that plays sounds holds one (the prefab "Common/Sound" with the menu's music in the
+// menu, "Common/SoundPlay" with the music of a play in the plays); the most recently created
 // one is reached through Muisc_Sound::Self(), which reads as nullptr once it is gone, so callers
 // check it:
 //
@@ -32,6 +33,9 @@ struct SoundType {
   static inline const std::string ENEMY_Injured = "ENEMY_Injured";
   static inline const std::string ENEMY_InjuredArmour = "ENEMY_InjuredArmour";
   static inline const std::string KaKaKa = "KaKaKa";
+  // An enemy falls; the enemies of a stage are cleared and the party walks on.
+  static inline const std::string ENEMY_Die = "ENEMY_Die";
+  static inline const std::string STAGE_Clear = "STAGE_Clear";
 
   // Every name above, in this order (the content generator makes one clip per name).
   static const std::vector<std::string>& All();

@@ -70,6 +70,17 @@ TEST_F(EnemyTest, ZeroHitOnArmourStillShowsReactsAndSounds) {
   EXPECT_FALSE(LogHas("无法载入－－－－声音:ENEMY_Injured"));
 }
 
+TEST_F(EnemyTest, AnEnemyFallsWithASoundOfItsOwnOnTheKillingBlow) {
+  EnemyE* e = PlaceEnemy(0, {.blood = 5});
+  e->Injured(2);
+  Step(0.5);
+  EXPECT_FALSE(LogHas("无法载入－－－－声音:ENEMY_Die")) << "a blow that does not kill";
+  // This scene has no clips: the manager saying it cannot load the one asked for is the request.
+  e->Injured(3);
+  Frames(1);
+  EXPECT_TRUE(LogHas("无法载入－－－－声音:ENEMY_Die"));
+}
+
 TEST_F(EnemyTest, HitNumbersPrintTheWholePartOfTheDamage) {
   EnemyE* e = PlaceEnemy(0, {.blood = 1e9f});
   e->Injured(2.75f);

@@ -125,6 +125,9 @@ TEST_F(SceneryTest, LaterStageLeavesWalksAndComesBack) {
   const double t0 = engine().time().timeExact() - started_;
   vt::Ref<vt::Node> leaving = oldStage;
   scene()->NextStage();
+  // The stage's end is heard as the party sets off (this scene has no clips: the manager says
+  // it cannot load the one asked for).
+  EXPECT_TRUE(LogHas("无法载入－－－－声音:STAGE_Clear"));
 
   // At once: the piece plays its exit and is no longer the stage; the camera widens to 45.
   EXPECT_EQ(scene()->Stage.get(), nullptr);
