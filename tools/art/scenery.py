@@ -1,0 +1,5 @@
+"""The corridor, the stage piece, the effects, the HUD and the menu pictures."""
+
+
+def write_all(write):
+    pass
