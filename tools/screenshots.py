@@ -120,6 +120,11 @@ def menu(g, out):
     g.shot(f"{out}/menu-campaign.png")
     g.ask(cmd="click", path="Canvas/Pages/Campaign/List/Volume0")
     g.step(0.6)
+    g.ask(cmd="pointer", action="down", x=360, y=1280 - 420)
+    g.step(0.05)
+    g.shot(f"{out}/menu-campaign-press.png")
+    g.ask(cmd="pointer", action="up", x=30, y=30)
+    g.step(0.6)
     g.shot(f"{out}/menu-campaign-open.png")
     for i, name in enumerate(("endless", "upgrades", "settings", "help"), start=1):
         g.ask(cmd="click", path=f"Canvas/Tabs/Tab{i}")
@@ -236,16 +241,20 @@ def main():
         g = Game(a.game, data, seed=3)
         try:
             if not only or "menu" in only:
-                g.ask(cmd="set_save", fields={"coin": 180, "goLevel": 4})
+                heroes = [{"useKey": k < 4, "basePower": 1 + k % 3, "baseSkill": 1 + k % 2} for k in range(5)]
+                g.ask(cmd="set_save", fields={"coin": 12, "goLevel": 4, "InfiniteMaxLevel": 7, "Ren": heroes})
+                g.ask(cmd="save")
                 menu(g, out)
             if not only or "story" in only:
                 g.ask(cmd="set_save", fields={"goLevel": 0, "nowLevel": 0, "goVolume": 0, "goChapter": 0})
+                g.ask(cmd="save")
                 play(g, out, "Play", "story", ["walk", "opening", "drag", "clear", "attack", "end"])
             if not only or "endless" in only:
                 play(g, out, "Infinite5", "endless5", ["opening", "drag", "clear", "attack"], turns=6)
                 play(g, out, "Infinite3", "endless3", ["opening", "strike", "poisoned", "end"], match=False, turns=80)
             if not only or "defeat" in only:
                 g.ask(cmd="set_save", fields={"goLevel": 4, "nowLevel": 4, "goVolume": 0, "goChapter": 4})
+                g.ask(cmd="save")
                 play(g, out, "Play", "defeat", ["opening", "strike", "poisoned", "end"], match=False, turns=80)
         finally:
             g.close()

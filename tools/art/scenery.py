@@ -190,3 +190,128 @@ def write_all(write):
     write("FX_CrossPink", fx_cross("#ff80e6"))
     write("FX_Hurt", fx_crack())
     write("FX_Drip", fx_drip())
+    hud_pictures(write)
+    tab_pictures(write)
+    menu_pictures(write)
+
+
+# ---------------------------------------------------------------- HUD
+
+def hud_pictures(write):
+    write("UI_TopBar", svg(720, 72,
+        f'<rect width="720" height="72" fill="{NIGHT}" opacity="0.82"/>'
+        f'<rect y="62" width="720" height="4" fill="{GOLD_DARK}"/><rect y="66" width="720" height="3" fill="{GOLD}"/>'
+        f'<rect y="69" width="720" height="3" fill="{INK}" opacity="0.6"/>'))
+    write("UI_BloodBack", svg(256, 32,
+        f'<rect x="1.5" y="1.5" width="253" height="29" rx="9" fill="{NIGHT}" stroke="{GOLD}" stroke-width="3"/>'
+        f'<rect x="5" y="5" width="246" height="22" rx="6" fill="#2a1420"/>'))
+    bar = lambda top, mid, low, extra="": svg(256, 32,
+        f'<defs><linearGradient id="f" x1="0" y1="0" x2="0" y2="1">{stops((0, top, 1), (0.45, mid, 1), (1, low, 1))}</linearGradient></defs>'
+        f'<rect width="256" height="32" fill="url(#f)"/><rect y="4" width="256" height="5" fill="#ffffff" opacity="0.3"/>' + extra)
+    write("UI_BloodNormal", bar("#ff8a7a", "#e0343a", "#8a1424"))
+    bubbles = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{POISON_DARK}" opacity="0.75"/><circle cx="{x - r / 3}" cy="{y - r / 3}" r="{r / 3}" fill="#ffffff" opacity="0.5"/>'
+                      for x, y, r in ((24, 20, 5), (70, 14, 3.5), (118, 21, 5.5), (170, 15, 4), (214, 21, 5), (246, 14, 3)))
+    write("UI_BloodPoison", bar("#d6ff9a", POISON, POISON_DARK, bubbles))
+    write("UI_Panel", svg(480, 360,
+        f'<rect x="6" y="10" width="468" height="346" rx="26" fill="{INK}" opacity="0.6"/>'
+        f'<rect x="4" y="4" width="472" height="346" rx="26" fill="{DUSK1}" stroke="{GOLD}" stroke-width="6"/>'
+        f'<rect x="12" y="12" width="456" height="330" rx="20" fill="none" stroke="{GOLD_DARK}" stroke-width="2"/>'
+        f'<path d="M40 26 H440 C452 26 456 34 456 44 V74 H24 V44 C24 34 28 26 40 26 Z" fill="{DUSK2}"/>'
+        f'<path d="M24 74 H456" stroke="{GOLD_DARK}" stroke-width="3"/>'
+        + sparkle_at(40, 50, 8) + sparkle_at(440, 50, 8)))
+    write("UI_Button", svg(240, 80,
+        f'<rect x="4" y="8" width="232" height="70" rx="20" fill="{INK}" opacity="0.6"/>'
+        f'<rect x="4" y="4" width="232" height="68" rx="20" fill="#c2452d" stroke="{INK}" stroke-width="4"/>'
+        f'<rect x="10" y="9" width="220" height="22" rx="11" fill="#ffffff" opacity="0.22"/>'
+        f'<rect x="4" y="4" width="232" height="68" rx="20" fill="none" stroke="{GOLD}" stroke-width="2.5"/>'))
+    write("UI_Coin", coin(64))
+    write("MenuCoin", coin(64))
+
+
+def sparkle_at(x, y, r):
+    return f'<polygon points="{star_points(x, y, 4, r, r * 0.3)}" fill="{GOLD}"/>'
+
+
+def coin(s):
+    # A gold coin with a rim, an embossed star and a glint: a coin sign at every size from 20 px.
+    return svg(s, s,
+        f'<circle cx="32" cy="33" r="29" fill="{INK}" opacity="0.5"/>'
+        f'<circle cx="32" cy="31" r="29" fill="{GOLD_DARK}" stroke="{INK}" stroke-width="3"/>'
+        f'<circle cx="32" cy="30" r="23" fill="{GOLD}"/>'
+        f'<circle cx="32" cy="30" r="17" fill="none" stroke="{GOLD_DARK}" stroke-width="2.5"/>'
+        f'<polygon points="{star_points(32, 30, 5, 11, 4.6)}" fill="#fff2b0" stroke="{GOLD_DARK}" stroke-width="1.5"/>'
+        f'<path d="M14 22 C18 14 26 10 34 10" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.6" stroke-linecap="round"/>'
+        ).replace(f'viewBox="0 0 {s} {s}"', 'viewBox="0 0 64 64"')
+
+
+# ---------------------------------------------------------------- menu
+
+def tab(symbol, color):
+    return svg(128, 128,
+        f'<rect x="10" y="14" width="108" height="108" rx="26" fill="{INK}" opacity="0.6"/>'
+        f'<rect x="10" y="8" width="108" height="108" rx="26" fill="{color}" stroke="{INK}" stroke-width="5"/>'
+        f'<rect x="18" y="14" width="92" height="30" rx="15" fill="#ffffff" opacity="0.18"/>' + symbol)
+
+
+def tab_pictures(write):
+    c = CREAM
+    k = f'stroke="{INK}" stroke-width="5" stroke-linejoin="round" stroke-linecap="round"'
+    book = (f'<path d="M30 38 L62 32 V96 L30 102 Z" fill="{c}" {k}/><path d="M98 38 L66 32 V96 L98 102 Z" fill="#f0dcae" {k}/>'
+            f'<path d="M38 52 L54 49 M38 64 L54 61 M38 76 L54 73 M74 49 L90 52 M74 61 L90 64" stroke="{GOLD_DARK}" stroke-width="4" stroke-linecap="round"/>')
+    inf = (f'<path d="M64 62 C52 44 28 44 28 62 C28 80 52 80 64 62 C76 44 100 44 100 62 C100 80 76 80 64 62 Z" fill="none" stroke="{INK}" stroke-width="16"/>'
+           f'<path d="M64 62 C52 44 28 44 28 62 C28 80 52 80 64 62 C76 44 100 44 100 62 C100 80 76 80 64 62 Z" fill="none" stroke="{GOLD}" stroke-width="8"/>')
+    up = f'<path d="M64 24 L96 60 H76 V96 H52 V60 H32 Z" fill="{GOLD}" {k}/>'
+    gear_pts = star_points(64, 62, 8, 36, 27, -90 + 11.25)
+    gear = (f'<polygon points="{gear_pts}" fill="{c}" {k}/><circle cx="64" cy="62" r="12" fill="{HEROES[4][4] if False else "#55506a"}" {k}/>')
+    ask = (f'<path d="M46 46 C46 26 82 24 82 46 C82 60 66 60 66 74" fill="none" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>'
+           f'<path d="M46 46 C46 26 82 24 82 46 C82 60 66 60 66 74" fill="none" stroke="{c}" stroke-width="11" stroke-linecap="round"/>'
+           f'<circle cx="66" cy="94" r="9" fill="{c}" {k}/>')
+    for i, (sym, col) in enumerate(((book, "#35598a"), (inf, "#6a3a8c"), (up, "#3a7a44"), (gear, "#4a4660"), (ask, "#a85a2a"))):
+        write(f"MenuTab{i}", tab(sym, col))
+
+
+def menu_pictures(write):
+    # The menu's sky: dusk from violet to rose at the horizon, the silhouette of the keep. No
+    # stars: nothing is drawn where text and panels sit.
+    write("MenuBack", svg(180, 320,
+        f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">{stops((0, "#161024", 1), (0.62, "#221836", 1), (0.86, "#3e2442", 1), (1, "#6e3446", 1))}</linearGradient></defs>'
+        f'<rect width="180" height="320" fill="url(#sky)"/>'
+        f'<path d="M0 300 L0 282 H14 V270 H22 V282 H40 L52 276 L70 284 H96 V262 L102 256 L108 262 V284 H130 L146 278 L166 286 H180 V320 H0 Z" fill="{NIGHT}"/>'
+        f'<rect x="101" y="266" width="2.5" height="4" fill="{LAMP}"/>'))
+    write("MenuButton", svg(128, 48,
+        f'<rect x="1.5" y="1.5" width="125" height="45" rx="12" fill="#ffffff" stroke="#3a3048" stroke-width="3"/>'
+        f'<rect x="4" y="30" width="120" height="15" rx="8" fill="#000000" fill-opacity="0.2"/>'
+        f'<rect x="8" y="5" width="112" height="10" rx="5" fill="#ffffff" opacity="0.5"/>'))
+    write("MenuVolume", svg(300, 42,
+        f'<path d="M2 6 L16 2 H284 L298 6 V36 L284 40 H16 L2 36 Z" fill="#6a4020" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>'
+        f'<path d="M7 8 L20 5 H280 L293 8 V34 L280 37 H20 L7 34 Z" fill="#b87a3e"/>'
+        f'<path d="M20 11 H280" stroke="#e0a860" stroke-width="2"/>'
+        f'<circle cx="14" cy="21" r="3" fill="{GOLD}"/><circle cx="286" cy="21" r="3" fill="{GOLD}"/>'))
+    write("MenuChapter", svg(280, 36,
+        f'<rect x="1" y="1" width="278" height="34" rx="8" fill="#2e4060" stroke="{INK}" stroke-width="2"/>'
+        f'<rect x="4" y="4" width="272" height="28" rx="6" fill="#466488"/>'
+        f'<rect x="8" y="6" width="264" height="8" rx="4" fill="#ffffff" opacity="0.12"/>'))
+    # The coin badge of the chapter not won yet; it covers the "won" mark behind it.
+    write("MenuBadge", svg(64, 32,
+        f'<rect x="0.5" y="0.5" width="63" height="31" rx="15.5" fill="#7a5a10"/>'
+        f'<rect x="2.5" y="2.5" width="59" height="27" rx="13.5" fill="{GOLD}"/>'
+        f'<circle cx="15" cy="16" r="9" fill="{GOLD_DARK}"/><polygon points="{star_points(15, 16, 5, 6, 2.6)}" fill="#fff2b0"/>'))
+    write("MenuWon", svg(64, 32,
+        f'<rect x="8" y="2" width="48" height="28" rx="14" fill="#2a5a34" stroke="{INK}" stroke-width="2"/>'
+        f'<path d="M22 16 L29 23 L43 9" fill="none" stroke="{CREAM}" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>'))
+    write("MenuFlag", svg(32, 48,
+        f'<rect x="4" y="2" width="4" height="44" rx="2" fill="{CREAM}" stroke="{INK}" stroke-width="1"/>'
+        f'<path d="M8 4 L30 11 L8 22 Z" fill="{LAMP}" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/>'
+        f'<ellipse cx="6" cy="45" rx="6" ry="2" fill="{INK}" opacity="0.6"/>'))
+    # The two faces of a settings switch: on, knob right on green; off, knob left on slate.
+    write("MenuSwitchOn", svg(170, 76,
+        f'<rect x="3" y="6" width="164" height="66" rx="33" fill="{INK}" opacity="0.5"/>'
+        f'<rect x="3" y="3" width="164" height="66" rx="33" fill="#3aa04a" stroke="{INK}" stroke-width="3"/>'
+        f'<rect x="14" y="9" width="100" height="16" rx="8" fill="#ffffff" opacity="0.2"/>'
+        f'<circle cx="134" cy="36" r="26" fill="{CREAM}" stroke="{INK}" stroke-width="3"/>'
+        f'<circle cx="128" cy="29" r="8" fill="#ffffff" opacity="0.7"/>'))
+    write("MenuSwitchOff", svg(170, 76,
+        f'<rect x="3" y="6" width="164" height="66" rx="33" fill="{INK}" opacity="0.5"/>'
+        f'<rect x="3" y="3" width="164" height="66" rx="33" fill="#4a4660" stroke="{INK}" stroke-width="3"/>'
+        f'<circle cx="36" cy="36" r="26" fill="#a8a2b8" stroke="{INK}" stroke-width="3"/>'))
+    write("MenuPill", svg(200, 64, '<rect x="0" y="0" width="200" height="64" rx="32" fill="#ffffff"/>'))
