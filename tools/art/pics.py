@@ -8,6 +8,7 @@ picture here follows."""
 
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -24,9 +25,20 @@ def svg(w, h, body, defs=""):
     )
 
 
+def gradient_units(text):
+    """Gradient geometry as percentages of the shape's box: the rasteriser reads a bare number
+    there as user-space pixels, so 0..1 would squeeze the gradient into one pixel."""
+
+    def tag(m):
+        return re.sub(r'\b(x1|y1|x2|y2|cx|cy|r|fx|fy)="(-?[0-9.]+)"',
+                      lambda a: f'{a.group(1)}="{float(a.group(2)) * 100:g}%"', m.group(0))
+
+    return re.sub(r"<(linear|radial)Gradient\b[^>]*>", tag, text)
+
+
 def write(name, text):
     with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write(text)
+        f.write(gradient_units(text))
 
 
 def lin(id_, stops, x2=0, y2=1):
