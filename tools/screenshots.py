@@ -253,7 +253,7 @@ def main():
                 play(g, out, "Infinite5", "endless5", ["opening", "drag", "clear", "attack"], turns=6)
                 play(g, out, "Infinite3", "endless3", ["opening", "strike", "poisoned", "end"], match=False, turns=80)
             if not only or "defeat" in only:
-                g.ask(cmd="set_save", fields={"goLevel": 4, "nowLevel": 4, "goVolume": 0, "goChapter": 4})
+                g.ask(cmd="set_save", fields={"goLevel": 7, "nowLevel": 7, "goVolume": 0, "goChapter": 7})
                 g.ask(cmd="save")
                 play(g, out, "Play", "defeat", ["opening", "strike", "poisoned", "end"], match=False, turns=80)
         finally:
