@@ -26,46 +26,6 @@ def star_points(cx, cy, n, r_out, r_in, rot=-90):
 
 # ---------------------------------------------------------------- corridor
 
-def floor():
-    # Stone slabs in staggered rows of 96 px: the picture repeats exactly top to bottom, so the
-    # walk's scroll and the joins between corridor pieces show no seam. Two pools of lamplight
-    # per repeat slide past as the party walks.
-    w, h, row = 256, 384, 96
-    slabs = []
-    for r in range(4):
-        y = r * row
-        off = 0 if r % 2 == 0 else -42
-        for k in range(4):
-            x = off + k * 84
-            shade = ["#4a3b4c", "#443648", "#4f3f50", "#463849"][(r + k) % 4]
-            slabs.append(f'<rect x="{x + 3}" y="{y + 3}" width="78" height="{row - 6}" rx="4" fill="{shade}"/>')
-    body = f'<rect width="{w}" height="{h}" fill="#221a2a"/>' + "".join(slabs)
-    # pools of light; each pool also drawn one repeat up and down so the edges match
-    pools = ""
-    for cy in (96, 288):
-        for dy in (-h, 0, h):
-            pools += f'<ellipse cx="128" cy="{cy + dy}" rx="150" ry="70" fill="url(#pool)"/>'
-    body += pools
-    body += f'<rect x="0" y="0" width="10" height="{h}" fill="{NIGHT}" opacity="0.6"/><rect x="{w - 10}" y="0" width="10" height="{h}" fill="{NIGHT}" opacity="0.6"/>'
-    defs = f'<radialGradient id="pool" cx="0.5" cy="0.5" r="0.5">{stops((0, LAMP, 0.32), (0.6, LAMP, 0.1), (1, LAMP, 0))}</radialGradient>'
-    return svg(w, h, body, defs)
-
-
-def side_wall():
-    # The corridor's walls hold still while the floor scrolls, so they carry only bands that
-    # run along the corridor: dark stone, a warm glow under the cornice, a wainscot.
-    w, h = 512, 160
-    defs = (f'<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">{stops((0, "#151020", 1), (0.2, "#2e2440", 1), (0.55, "#3b2f4e", 1), (1, "#241c30", 1))}</linearGradient>'
-            f'<linearGradient id="l" x1="0" y1="0" x2="0" y2="1">{stops((0, LAMP, 0.55), (1, LAMP, 0))}</linearGradient>')
-    body = (f'<rect width="{w}" height="{h}" fill="url(#g)"/>'
-            f'<rect y="26" width="{w}" height="40" fill="url(#l)"/>'
-            f'<rect y="20" width="{w}" height="8" fill="#6a5478"/>'
-            f'<rect y="28" width="{w}" height="3" fill="{NIGHT}"/>'
-            f'<rect y="104" width="{w}" height="6" fill="#5a4868"/>'
-            f'<rect y="110" width="{w}" height="30" fill="#2a2036"/>'
-            f'<rect y="140" width="{w}" height="20" fill="{NIGHT}"/>')
-    return svg(w, h, body, defs)
-
 
 def rug():
     w, h = 384, 128
@@ -171,8 +131,7 @@ def fx_drip():
 
 
 def write_all(write):
-    write("Scene1Floor", floor())
-    write("Scene1Side", side_wall())
+    write("Scene1Corridor", corridor())
     write("Scene1Rug", rug())
     write("Scene1Banner", banner())
     write("PosMark", pos_mark())
@@ -315,3 +274,90 @@ def menu_pictures(write):
         f'<rect x="3" y="3" width="164" height="66" rx="33" fill="#4a4660" stroke="{INK}" stroke-width="3"/>'
         f'<circle cx="36" cy="36" r="26" fill="#a8a2b8" stroke="{INK}" stroke-width="3"/>'))
     write("MenuPill", svg(200, 64, '<rect x="0" y="0" width="200" height="64" rx="32" fill="#ffffff"/>'))
+
+
+# ---------------------------------------------------------------- the corridor as one mesh
+# One picture wraps the whole corridor piece: left wall, floor, right wall and ceiling side by
+# side across the picture (in that order, each as wide as it is in the corridor: 5, 12, 5 and
+# 12 units at 20 px a unit), the corridor's length (18 units) down the picture, its far end at
+# the top. The walk scrolls it down the corridor, so everything here repeats exactly from the
+# top edge to the bottom one, and slides past together: pillars, lamps, slabs and beams.
+
+CORRIDOR_W, CORRIDOR_H = 680, 360
+SEGMENTS = [("wallL", 0, 100), ("floor", 100, 340), ("wallR", 340, 440), ("ceiling", 440, 680)]
+
+
+def corridor():
+    W, H = CORRIDOR_W, CORRIDOR_H
+    defs = (f'<radialGradient id="lamp" cx="50%" cy="50%" r="50%">{stops((0, "#ffd89a", 0.9), (0.25, LAMP, 0.55), (1, LAMP, 0))}</radialGradient>'
+            f'<radialGradient id="pool" cx="50%" cy="50%" r="50%">{stops((0, LAMP, 0.35), (0.6, LAMP, 0.12), (1, LAMP, 0))}</radialGradient>'
+            f'<linearGradient id="wl" x1="0%" y1="0%" x2="100%" y2="0%">{stops((0, "#2a2140", 1), (0.7, "#3e3152", 1), (1, "#2e2438", 1))}</linearGradient>'
+            f'<linearGradient id="wr" x1="100%" y1="0%" x2="0%" y2="0%">{stops((0, "#2a2140", 1), (0.7, "#3e3152", 1), (1, "#2e2438", 1))}</linearGradient>')
+    b = [f'<rect width="{W}" height="{H}" fill="#30253a"/>']
+    # walls: stone courses run along the corridor (down the picture)
+    for name, x0, x1 in SEGMENTS[0::2]:
+        grad = "wl" if name == "wallL" else "wr"
+        b.append(f'<rect x="{x0}" y="0" width="{x1 - x0}" height="{H}" fill="url(#{grad})"/>')
+        # courses: lines down the strip, offset joints in each course
+        top = x0 if name == "wallL" else x1  # the wall's top edge in the picture
+        d = 1 if name == "wallL" else -1
+        for k in range(1, 5):
+            x = top + d * k * 18
+            for j in range(4):
+                yy = j * 90 + (45 if k % 2 else 0)
+                b.append(f'<rect x="{min(x, x + d * 18)}" y="{yy}" width="18" height="2" fill="{NIGHT}" opacity="0.4"/>')
+        # wainscot at the floor's edge
+        base = x1 if name == "wallL" else x0
+        b.append(f'<rect x="{base - 14 if name == "wallL" else base}" y="0" width="14" height="{H}" fill="#1e1628"/>')
+        # two pillars and two lamps per piece; lamps between the pillars
+        for py in (0, 180):
+            for yy in (py - 360, py, py + 360):
+                b.append(f'<rect x="{x0}" y="{yy - 14}" width="{x1 - x0}" height="28" fill="#4a3c5e"/>')
+                b.append(f'<rect x="{x0}" y="{yy - 14}" width="{x1 - x0}" height="4" fill="#6e5a84"/>')
+                b.append(f'<rect x="{x0}" y="{yy + 10}" width="{x1 - x0}" height="4" fill="{NIGHT}" opacity="0.7"/>')
+        for ly in (90, 270):
+            lx = top + d * 38  # a third of the way down from the top
+            b.append(f'<ellipse cx="{lx}" cy="{ly}" rx="40" ry="60" fill="url(#lamp)"/>')
+            b.append(f'<rect x="{lx - 5}" y="{ly - 6}" width="10" height="12" rx="2" fill="{LAMP}" stroke="{INK}" stroke-width="2"/>')
+            b.append(f'<rect x="{lx + d * 6 - (0 if d > 0 else 6)}" y="{ly - 2}" width="6" height="4" fill="{INK}"/>')
+    # floor: slabs in rows across the corridor, staggered; rows of 90 px repeat exactly
+    fx0, fx1 = SEGMENTS[1][1], SEGMENTS[1][2]
+    for r in range(4):
+        y = r * 90
+        off = 0 if r % 2 == 0 else 40
+        for k in range(-1, 4):
+            x = fx0 + off + k * 80
+            lo, hi = max(x + 3, fx0), min(x + 77, fx1)
+            if hi <= lo:
+                continue
+            shade = ["#4a3b4c", "#443648", "#4f3f50", "#463849"][(r + k) % 4]
+            b.append(f'<rect x="{lo}" y="{y + 3}" width="{hi - lo}" height="84" rx="3" fill="{shade}"/>')
+    for ly in (90, 270):
+        for dy in (-360, 0, 360):
+            b.append(f'<ellipse cx="{fx0 + 26}" cy="{ly + dy}" rx="60" ry="70" fill="url(#pool)"/>')
+            b.append(f'<ellipse cx="{fx1 - 26}" cy="{ly + dy}" rx="60" ry="70" fill="url(#pool)"/>')
+    # ceiling: dark boards with beams across, one over each pillar
+    cx0, cx1 = SEGMENTS[3][1], SEGMENTS[3][2]
+    b.append(f'<rect x="{cx0}" y="0" width="{cx1 - cx0}" height="{H}" fill="#17111f"/>')
+    for py in (0, 180):
+        for yy in (py - 360, py, py + 360):
+            b.append(f'<rect x="{cx0}" y="{yy - 12}" width="{cx1 - cx0}" height="24" fill="#3a2a34"/>')
+            b.append(f'<rect x="{cx0}" y="{yy + 8}" width="{cx1 - cx0}" height="4" fill="{NIGHT}"/>')
+    return svg(W, H, "".join(b), defs)
+
+
+def corridor_mesh():
+    """The piece's mesh: vertices, uv and triangles for Resources/Scene/Scene1.json."""
+    # The piece runs from z -8 to 10, so the first one reaches back under the stage camera; its
+    # node sits at z 9, behind everything standing on the stage, and is drawn first.
+    length, z0 = 18, -17
+    path = [(-6, 5), (-6, 0), (6, 0), (6, 5), (-6, 5)]  # wall tops and bottoms, ceiling back
+    u = [s[1] / CORRIDOR_W for s in SEGMENTS] + [1.0]
+    verts, uv, tris = [], [], []
+    for i in range(4):
+        (xa, ya), (xb, yb) = path[i], path[i + 1]
+        n = len(verts)
+        verts += [[xa, ya, z0], [xb, yb, z0], [xa, ya, z0 + length], [xb, yb, z0 + length]]
+        uv += [[u[i], 0], [u[i + 1], 0], [u[i], 1], [u[i + 1], 1]]
+        tris += [n, n + 2, n + 1, n + 2, n + 3, n + 1]
+    return {"vertices": verts, "uv": uv, "triangles": tris}
