@@ -42,24 +42,29 @@ void MeshFilter::Register(TypeRegistry& registry) {
           "mesh",
           [](const MeshFilter& f) -> Json {
             if (!f.sharedMesh) return nullptr;
-            return Json{{"vertices", FieldCodec<std::vector<Vector3>>::Write(f.sharedMesh->vertices())},
-                        {"uv", FieldCodec<std::vector<Vector2>>::Write(f.sharedMesh->uv())},
-                        {"triangles", FieldCodec<std::vector<int>>::Write(f.sharedMesh->triangles())}};
+            return Json{
+                {"vertices", FieldCodec<std::vector<Vector3>>::Write(f.sharedMesh->vertices())},
+                {"uv", FieldCodec<std::vector<Vector2>>::Write(f.sharedMesh->uv())},
+                {"triangles", FieldCodec<std::vector<int>>::Write(f.sharedMesh->triangles())}};
           },
           [](MeshFilter& f, const Json& j) {
             // Any mesh given whole: {"vertices": [[x, y, z]...], "uv": [[u, v]...] (one per
             // vertex, or none), "triangles": [i, j, k, ...]}. Nothing changes unless all of it
             // reads and every triangle names vertices that exist.
-            if (!j.is_object()) throw FieldError("a mesh is an object of vertices, uv and triangles");
+            if (!j.is_object())
+              throw FieldError("a mesh is an object of vertices, uv and triangles");
             for (const auto& [key, value] : j.items())
               if (key != "vertices" && key != "uv" && key != "triangles")
                 throw FieldError("a mesh has no part \"" + key + "\"");
-            auto vertices = FieldCodec<std::vector<Vector3>>::Read(j.value("vertices", Json::array()));
+            auto vertices =
+                FieldCodec<std::vector<Vector3>>::Read(j.value("vertices", Json::array()));
             auto uv = FieldCodec<std::vector<Vector2>>::Read(j.value("uv", Json::array()));
-            auto triangles = FieldCodec<std::vector<int>>::Read(j.value("triangles", Json::array()));
+            auto triangles =
+                FieldCodec<std::vector<int>>::Read(j.value("triangles", Json::array()));
             if (!uv.empty() && uv.size() != vertices.size())
-              throw FieldError("a mesh needs one uv per vertex or none (" + std::to_string(uv.size()) +
-                               " for " + std::to_string(vertices.size()) + " vertices)");
+              throw FieldError("a mesh needs one uv per vertex or none (" +
+                               std::to_string(uv.size()) + " for " +
+                               std::to_string(vertices.size()) + " vertices)");
             if (triangles.size() % 3 != 0)
               throw FieldError("a mesh's triangles come in threes of vertex indices");
             for (int i : triangles)

@@ -78,12 +78,12 @@ TEST_F(MeshFilterTest, AMeshGivenAsDataIsReadWholeOrNotAtAll) {
 
   const std::shared_ptr<Mesh> kept = fa->sharedMesh;
   for (const char* bad : {
-           R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})",               // no vertex 1
-           R"({"vertices": [[0, 0, 0]], "triangles": [0, -1, 0]})",              // negative
-           R"({"vertices": [[0, 0, 0], [1, 0, 0]], "triangles": [0, 1]})",       // not threes
-           R"({"vertices": [[0, 0, 0], [1, 0, 0]], "uv": [[0, 0]]})",            // uv short
-           R"({"vertices": [[0, 0, 0]], "normals": []})",                        // unknown part
-           R"([[0, 0, 0]])",                                                     // not an object
+           R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})",          // no vertex 1
+           R"({"vertices": [[0, 0, 0]], "triangles": [0, -1, 0]})",         // negative
+           R"({"vertices": [[0, 0, 0], [1, 0, 0]], "triangles": [0, 1]})",  // not threes
+           R"({"vertices": [[0, 0, 0], [1, 0, 0]], "uv": [[0, 0]]})",       // uv short
+           R"({"vertices": [[0, 0, 0]], "normals": []})",                   // unknown part
+           R"([[0, 0, 0]])",                                                // not an object
        }) {
     EXPECT_THROW(field->set(*fa, Json::parse(bad)), FieldError) << bad;
     EXPECT_EQ(fa->sharedMesh, kept) << bad;
