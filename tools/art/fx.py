@@ -96,7 +96,7 @@ def effects():
 
     # Hero 5: an arrow flies in from the left and strikes with a spark.
     e["FX_Kunai"] = (0.6, [
-        part("Arrow", "Pic/FX_Kunai", [1.2, 0.6], (-2.5, 0.2, 0), -8, 6,
+        part("Arrow", "Pic/FX_Kunai", [1.7, 0.85], (-2.5, 0.2, 0), -8, 6,
              {"localPosition.x": [[0, -2.5], [0.14, -0.35]], "color.a": [[0, 1], [0.16, 1], [0.3, 0]]}),
         part("Spark", "Pic/FX_Spark", [0.8, 0.8], (0, 0.1, -0.01), 0, 7,
              {**grow(0.13, 0.35, 0.2, 1.2), "color.a": appear(0.13, 0.45, 1, 0.05)}),

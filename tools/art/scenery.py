@@ -135,6 +135,7 @@ def write_all(write):
     write("Scene1Rug", rug())
     write("Scene1Banner", banner())
     write("PosMark", pos_mark())
+    write("PosMarkBoss", pos_mark_boss())
     write("FX_Slash", fx_slash())
     write("FX_Spark", fx_spark())
     write("FX_RingGold", fx_ring(LAMP))
@@ -361,3 +362,11 @@ def corridor_mesh():
         uv += [[u[i], 0], [u[i + 1], 0], [u[i], 1], [u[i + 1], 1]]
         tris += [n, n + 2, n + 1, n + 2, n + 3, n + 1]
     return {"vertices": verts, "uv": uv, "triangles": tris}
+
+
+def pos_mark_boss():
+    # The boss's ground: a ring of dusk-red light with runes of gold around its shadow.
+    defs = (f'<radialGradient id="s" cx="50%" cy="50%" r="50%">{stops((0, INK, 0.75), (0.55, INK, 0.4), (0.75, "#ff5a3a", 0.55), (1, "#ff5a3a", 0))}</radialGradient>')
+    body = '<ellipse cx="64" cy="16" rx="64" ry="16" fill="url(#s)"/>'
+    body += f'<ellipse cx="64" cy="16" rx="50" ry="11" fill="none" stroke="{GOLD}" stroke-width="1.5" stroke-dasharray="6 5" opacity="0.9"/>'
+    return svg(128, 32, body, defs)
