@@ -261,7 +261,7 @@ def menu_pictures(write):
         f'<path d="M22 16 L29 23 L43 9" fill="none" stroke="{CREAM}" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>'))
     write("MenuFlag", svg(32, 48,
         f'<rect x="4" y="2" width="4" height="44" rx="2" fill="{CREAM}" stroke="{INK}" stroke-width="1"/>'
-        f'<path d="M8 4 L30 11 L8 22 Z" fill="{LAMP}" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/>'
+        f'<path d="M8 3 L31 4 L26 12 L31 21 L8 22 Z" fill="{LAMP}" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/>'
         f'<ellipse cx="6" cy="45" rx="6" ry="2" fill="{INK}" opacity="0.6"/>'))
     # The two faces of a settings switch: on, knob right on green; off, knob left on slate.
     write("MenuSwitchOn", svg(170, 76,
