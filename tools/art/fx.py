@@ -70,7 +70,7 @@ def effects():
         part("Ring", "Pic/FX_RingBlue", [1.6, 1.6], (0, 0, -0.01), 0, 7, {**grow(0.05, 0.5, 0.3, 2.2), "color.a": appear(0.05, 0.6, 1)}),
     ])
     e["FX_BombAll"] = (1.0, [
-        part("Flash", "Pic/FX_Burst", [6, 3], (0, 1.2, 0), 0, 4, {**grow(0, 0.4, 0.5, 1.6), "color.a": appear(0, 0.7, 0.6, 0.1)}),
+        part("Flash", "Pic/FX_Burst", [6, 3], (0, 1.2, 0), 0, 4, {**grow(0, 0.4, 0.5, 1.6), "color.a": appear(0, 0.7, 0.45, 0.1)}),
         part("Wave", "Pic/FX_RingBlue", [3, 3], (0, 1.2, -0.01), 0, 5, {**grow(0, 0.7, 0.2, 3.5), "color.a": appear(0, 0.8, 1)}),
     ])
 

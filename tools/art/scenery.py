@@ -172,13 +172,11 @@ def hud_pictures(write):
     bubbles = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{POISON_DARK}" opacity="0.75"/><circle cx="{x - r / 3}" cy="{y - r / 3}" r="{r / 3}" fill="#ffffff" opacity="0.5"/>'
                       for x, y, r in ((24, 20, 5), (70, 14, 3.5), (118, 21, 5.5), (170, 15, 4), (214, 21, 5), (246, 14, 3)))
     write("UI_BloodPoison", bar("#d6ff9a", POISON, POISON_DARK, bubbles))
-    write("UI_Panel", svg(480, 360,
-        f'<rect x="6" y="10" width="468" height="346" rx="26" fill="{INK}" opacity="0.6"/>'
-        f'<rect x="4" y="4" width="472" height="346" rx="26" fill="{DUSK1}" stroke="{GOLD}" stroke-width="6"/>'
-        f'<rect x="12" y="12" width="456" height="330" rx="20" fill="none" stroke="{GOLD_DARK}" stroke-width="2"/>'
-        f'<path d="M40 26 H440 C452 26 456 34 456 44 V74 H24 V44 C24 34 28 26 40 26 Z" fill="{DUSK2}"/>'
-        f'<path d="M24 74 H456" stroke="{GOLD_DARK}" stroke-width="3"/>'
-        + sparkle_at(40, 50, 8) + sparkle_at(440, 50, 8)))
+    for name, rim, rim_dark, head, emblem in (
+            ("UI_Panel", GOLD, GOLD_DARK, DUSK2, "sun"),
+            ("UI_PanelLose", "#b0a0b8", "#5a4e68", "#3a2a3e", "sword"),
+            ("UI_PanelEnd", "#c9a0ff", "#6a4a9a", "#3a2a5e", "flag")):
+        write(name, panel(rim, rim_dark, head, emblem))
     write("UI_Button", svg(240, 80,
         f'<rect x="4" y="8" width="232" height="70" rx="20" fill="{INK}" opacity="0.6"/>'
         f'<rect x="4" y="4" width="232" height="68" rx="20" fill="#c2452d" stroke="{INK}" stroke-width="4"/>'
@@ -188,8 +186,25 @@ def hud_pictures(write):
     write("MenuCoin", coin(64))
 
 
-def sparkle_at(x, y, r):
-    return f'<polygon points="{star_points(x, y, 4, r, r * 0.3)}" fill="{GOLD}"/>'
+def panel(rim, rim_dark, head, emblem):
+    # The end-of-play panels: victory in gold with the setting sun, defeat in ash with a broken
+    # blade, the endless end in violet with a flag planted on the road.
+    marks = {
+        "sun": f'<path d="M222 66 A18 18 0 0 1 258 66 Z" fill="{LAMP}"/><path d="M240 40 V34 M222 46 L218 42 M258 46 L262 42" stroke="{LAMP}" stroke-width="3" stroke-linecap="round"/>',
+        "sword": f'<path d="M226 64 L244 40 L250 44 L234 66 Z" fill="{STEEL}" stroke="{INK}" stroke-width="2"/><path d="M250 38 L258 28 L262 32 L254 42" fill="{STEEL_DARK}" stroke="{INK}" stroke-width="2"/>',
+        "flag": f'<path d="M236 68 V34" stroke="{CREAM}" stroke-width="3"/><path d="M238 34 L258 40 L238 48 Z" fill="{rim}" stroke="{INK}" stroke-width="1.5"/>',
+    }
+    return svg(480, 360,
+        f'<rect x="6" y="10" width="468" height="346" rx="26" fill="{INK}" opacity="0.6"/>'
+        f'<rect x="4" y="4" width="472" height="346" rx="26" fill="{DUSK1}" stroke="{rim}" stroke-width="6"/>'
+        f'<rect x="12" y="12" width="456" height="330" rx="20" fill="none" stroke="{rim_dark}" stroke-width="2"/>'
+        f'<path d="M40 26 H440 C452 26 456 34 456 44 V74 H24 V44 C24 34 28 26 40 26 Z" fill="{head}"/>'
+        f'<path d="M24 74 H456" stroke="{rim_dark}" stroke-width="3"/>'
+        + f'<g transform="translate(-178 -2)">{marks[emblem]}</g><g transform="translate(178 -2)">{marks[emblem]}</g>')
+
+
+def sparkle_at(x, y, r, fill=GOLD):
+    return f'<polygon points="{star_points(x, y, 4, r, r * 0.3)}" fill="{fill}"/>'
 
 
 def coin(s):
