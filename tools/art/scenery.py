@@ -138,7 +138,6 @@ def write_all(write):
     write("PosMarkBoss", pos_mark_boss())
     write("FX_Slash", fx_slash())
     write("FX_Spark", fx_spark())
-    write("FX_RingGold", fx_ring(LAMP))
     write("FX_RingBlue", fx_ring(HEROES[2][3], 10))
     write("FX_RingGreen", fx_ring(HEROES[1][3]))
     write("FX_Burst", fx_burst("#bfe6ff", HEROES[2][2]))
