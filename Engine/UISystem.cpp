@@ -44,6 +44,31 @@ const Text* LabelOf(const Node& node) {
   return nullptr;
 }
 
+// How a button shows its state on everything drawn on or below it: a button that cannot be
+// pressed is drained of colour and dimmed; one held down is darker until it is let go.
+enum class ButtonLook { Normal, Disabled, Held };
+
+ButtonLook LookOf(const Node& node, const Button* held) {
+  for (const Node* n = &node; n; n = n->parent()) {
+    if (const Button* b = n->GetComponent<Button>()) {
+      if (!b->interactable) return ButtonLook::Disabled;
+      return b == held ? ButtonLook::Held : ButtonLook::Normal;
+    }
+    if (n->GetComponent<Canvas>()) break;
+  }
+  return ButtonLook::Normal;
+}
+
+Color Look(Color c, ButtonLook look) {
+  if (look == ButtonLook::Disabled) {
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    auto drain = [grey](float v) { return (v + (grey - v) * 0.8f) * 0.6f; };
+    return {drain(c.r), drain(c.g), drain(c.b), c.a * 0.85f};
+  }
+  if (look == ButtonLook::Held) return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
+  return c;
+}
+
 }  // namespace
 
 std::vector<Canvas*> UISystem::CanvasesInOrder() const {
@@ -141,6 +166,7 @@ void UISystem::AppendTo(DrawList& list) const {
   for (Canvas* canvas : CanvasesInOrder()) {
     const float scale = canvas->scaleFactor();
     Walk(canvas->node(), [&](const Node& node) {
+      const ButtonLook look = LookOf(node, pressed_.get());
       Rect r;
       bool haveRect = false;
       auto rect = [&]() -> const Rect& {
@@ -157,7 +183,7 @@ void UISystem::AppendTo(DrawList& list) const {
           d.x = rect().x, d.y = rect().y, d.w = rect().width * fill, d.h = rect().height;
           d.texture = img->sprite;
           d.u1 = fill;
-          d.color = img->color;
+          d.color = Look(img->color, look);
           list.ui.push_back(std::move(d));
         } else if (const auto* s = dynamic_cast<const Slider*>(c.get())) {
           DrawUI back;
@@ -175,7 +201,7 @@ void UISystem::AppendTo(DrawList& list) const {
           DrawUI d;
           d.kind = DrawUI::Kind::Text;
           d.x = rect().x, d.y = rect().y, d.w = rect().width, d.h = rect().height;
-          d.color = t->color;
+          d.color = Look(t->color, look);
           d.text = t->text;
           d.fontSize = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
           d.alignment = static_cast<int>(t->alignment);

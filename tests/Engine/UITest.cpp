@@ -3,6 +3,7 @@
 // press, vertical layout, and the list of what is shown.
 
 #include <cmath>
+#include <vector>
 
 #include "Engine/Button.h"
 #include "Engine/Canvas.h"
@@ -300,6 +301,53 @@ TEST_F(UITest, TheDrawListCarriesImagesSlidersAndTextsInPaintOrder) {
   EXPECT_EQ(list.ui[3].kind, DrawUI::Kind::Text);
   EXPECT_EQ(list.ui[3].fontSize, 40);
   EXPECT_EQ(list.ui[3].alignment, static_cast<int>(TextAnchor::LowerRight));
+}
+
+// A button's picture and label show its state: drained and dimmed while it cannot be pressed,
+// darker while held down, as authored otherwise; pictures beside it are untouched.
+TEST_F(UITest, AButtonLooksDisabledWhenItCannotBePressedAndDarkerWhileHeld) {
+  Button* buy = MakeButton("Buy", {0, 0});
+  auto* face = buy->node().AddComponent<Image>();
+  face->color = Color(1, 0.6f, 0.2f, 1);
+  Node* label = world().CreateNode("Label", &buy->node());
+  auto* text = label->AddComponent<Text>();
+  text->text = "+";
+  text->color = Color::White();
+  Node* row = world().CreateNode("Row", canvasNode);
+  Place(row, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+  row->AddComponent<Image>()->color = Color(1, 0.6f, 0.2f, 1);
+  auto colours = [&] {
+    const DrawList& list = engine().drawList();
+    EXPECT_EQ(list.ui.size(), 3u);
+    std::vector<Color> out;
+    for (const DrawUI& d : list.ui) out.push_back(d.color);
+    return out;
+  };
+  auto grey = [](Color c) { return std::abs(c.r - c.g) < 0.1f && std::abs(c.g - c.b) < 0.1f; };
+
+  std::vector<Color> c = colours();
+  EXPECT_EQ(c[0], face->color);
+  EXPECT_EQ(c[1], Color::White());
+
+  buy->interactable = false;
+  c = colours();
+  EXPECT_TRUE(grey(c[0])) << c[0].r << " " << c[0].g << " " << c[0].b;
+  EXPECT_LT(c[0].r, 0.6f);
+  EXPECT_LT(c[1].r, 0.7f);  // the label dims with its button
+  EXPECT_LT(c[0].a, 1.0f);
+  EXPECT_EQ(c[2], row->GetComponent<Image>()->color);
+
+  buy->interactable = true;
+  Pointer(PointerEvent::Kind::Down, 720, 1280);
+  Frames(1);
+  c = colours();
+  EXPECT_LT(c[0].r, face->color.r);
+  EXPECT_FALSE(grey(c[0]));
+  EXPECT_EQ(c[2], row->GetComponent<Image>()->color);
+  Pointer(PointerEvent::Kind::Up, 720, 1280);
+  Frames(1);
+  EXPECT_EQ(colours()[0], face->color);
+  EXPECT_EQ(clicks->hits, 1);
 }
 
 }  // namespace
