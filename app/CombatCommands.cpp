@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "Engine/Engine.h"
+#include "Engine/Node.h"
 #include "Script/EnemyE.h"
+#include "Script/MainEnemy.h"
 #include "Script/MainPlay.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
@@ -38,6 +41,33 @@ std::optional<vt::Json> EnemiesState() {
 }
 
 void RegisterCombatCommands(AutomationDriver& driver) {
+  driver.Register("spawn", [](const vt::Json& req) {
+    const double count = RequireNumber(req, "count");
+    if (count != static_cast<int>(count) || count < 1 || count > 7)
+      throw CommandError("\"count\" must be a whole number from 1 to 7");
+    bool boss = false;
+    if (auto it = req.find("boss"); it != req.end()) {
+      if (!it->is_boolean()) throw CommandError("\"boss\" must be true or false");
+      boss = it->get<bool>();
+    }
+    MainPlay* play = MainPlay::Self();
+    if (!play) throw CommandError("no play scene is loaded");
+    if (play->Story_Key) throw CommandError("spawn needs an endless play scene");
+    MainEnemy* spawner = play->mainEnemy.get();
+    if (!spawner) throw CommandError("the play scene has no enemy spawner");
+    // The stage's enemies leave without a death (no kill, no stage end), their set with them.
+    for (vt::Ref<EnemyE>& slot : play->enemyGroup) {
+      if (EnemyE* e = slot.get()) vt::Destroy(&e->node());
+      slot = nullptr;
+    }
+    vt::Destroy(spawner->enemyPosOBJ.get());
+    spawner->enemyPosOBJ = nullptr;
+    spawner->posGourp = nullptr;
+    play->ShowEnemyAllBlood();
+    spawner->CreatePos(static_cast<int>(count), boss);
+    return vt::Json{{"count", static_cast<int>(count)}, {"boss", boss}};
+  });
+
   AddStateSection(driver, "enemies", [] { return EnemiesState(); });
 }
 
