@@ -4,8 +4,13 @@
 // The scene supplies the first enemy bar; the HUD copies it for the other six slots when it
 // starts, and ShowEnemyBlood redraws all seven from the controller's enemy slots.
 //
-// The bars are placed under their enemies only while the board settles (after a stage's enemies
-// arrive, before the player's first touch); later redraws change values and visibility only.
+// Each enemy's bar is a badge (EnemyUIBlood) hung under it from its screen point, the badges of
+// a stage laid out together (BadgeLayout) so that none covers another or leaves the stage
+// picture. They are placed while the board settles (after a stage's enemies arrive, before the
+// player's first touch), and also when an enemy arrives in a slot after the player has touched
+// the board: a stage's badges are always placed for its own enemies. Never while the scene
+// camera's view is still changing: the end of that change redraws them for the new view.
+// Later redraws change values and visibility only.
 
 #include <array>
 #include <string>
@@ -15,6 +20,7 @@
 #include "Engine/Node.h"
 #include "Engine/Object.h"
 #include "Engine/Slider.h"
+#include "Engine/Rect.h"
 #include "Engine/Text.h"
 #include "Script/PlayFields.h"
 #include "Script/SceneLink.h"
@@ -23,6 +29,9 @@ namespace vt {
 class Camera;
 class TypeRegistry;
 }  // namespace vt
+
+class EnemyE;
+class EnemyUIBlood;
 
 class MainUI : public vt::Component {
  public:
@@ -44,12 +53,11 @@ class MainUI : public vt::Component {
   // Redraws the seven enemy bars.
   void ShowEnemyBlood();
 
-  // Where an enemy bar goes for an enemy standing at `world`, seen by `camera` on a screen of
-  // that size: from the screen point of the enemy's feet, ((x - w/2) * 1.5, y - 0.4 h) in the
-  // units of the bars' canvas. The play HUD gives the bars a canvas of their own whose unit is
-  // two thirds of a pixel on the 720x1280 screen, so the bars sit right under their enemies.
-  static vt::Vector2 BarPosition(const vt::Camera& camera, const vt::Vector3& world, int screenW,
-                                 int screenH);
+  // An enemy's screen point: where the floor at its feet, (x, 0.1, z) of its world position,
+  // lies on the screen through the scene camera (pixels from the bottom left).
+  static vt::Vector2 ScreenPoint(const vt::Camera& camera, const EnemyE& enemy);
+  // The screen rectangle of slot i's badge, while it is shown.
+  bool BadgeRect(size_t slot, vt::Rect& rect) const;
 
   static void Register(vt::TypeRegistry& registry);
 
@@ -57,4 +65,9 @@ class MainUI : public vt::Component {
   // A copy of a live node (its transform, components with their fields, and children) under
   // `parent`.
   vt::Node* Copy(const vt::Node& original, vt::Node* parent, const std::string& name);
+  // Lays out the badges of the enemies standing now.
+  void PlaceBadges(const vt::Camera& camera);
+
+  std::array<vt::Ref<EnemyUIBlood>, kSlots> badge_{};
+  std::array<vt::Ref<EnemyE>, kSlots> placedFor_{};  // the enemy each badge was placed for
 };

@@ -7,6 +7,8 @@
 #include "Script/EnemyE.h"
 #include "Script/MainEnemy.h"
 #include "Script/MainPlay.h"
+#include "Script/MainScene.h"
+#include "Script/MainUI.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 
@@ -15,6 +17,8 @@ namespace vespertop {
 std::optional<vt::Json> EnemiesState() {
   MainPlay* play = MainPlay::Self();
   if (!play) return std::nullopt;
+  const vt::Camera* camera = play->mainScene ? play->mainScene->sceneCamera.get() : nullptr;
+  const MainUI* ui = play->mainUI.get();
   vt::Json slots = vt::Json::array();
   for (const vt::Ref<EnemyE>& slot : play->enemyGroup) {
     const EnemyE* e = slot.get();
@@ -35,6 +39,13 @@ std::optional<vt::Json> EnemiesState() {
     j["PoisonTime"] = e->PoisonTime;
     j["AttackPoisonTime"] = e->AttackPoisonTime;
     j["shellOff_Key"] = e->shellOff_Key;
+    // Where it stands on the screen and where its badge is (pixels from the bottom left).
+    if (camera) {
+      const vt::Vector2 at = MainUI::ScreenPoint(*camera, *e);
+      j["screen"] = vt::Json::array({at.x, at.y});
+    }
+    if (vt::Rect r; ui && ui->BadgeRect(static_cast<size_t>(e->posID), r))
+      j["badge"] = vt::Json::array({r.x, r.y, r.width, r.height});
     slots.push_back(std::move(j));
   }
   return slots;
