@@ -21,8 +21,8 @@ class Node;
 namespace badge_layout {
 
 struct Rules {
-  float gap = 6;    // between two badges, and under the feet
-  float edge = 4;   // from the picture's edges
+  float gap = 6;        // between two badges, and under the feet
+  float edge = 4;       // from the picture's edges
   float inset = 0.25f;  // how far inside its badge an enemy's point stays, in badge widths
 };
 

@@ -29,10 +29,10 @@ class EnemyUIBlood : public vt::Component {
   SceneLink<vt::Slider> shell;
   SceneLink<vt::Text> txt;  // the countdown
 
-  SceneLink<vt::Image> round;      // the countdown's token
-  SceneLink<vt::Text> bloodTxt;    // the hit points, on the hit-point bar
-  SceneLink<vt::Node> poison;      // the poison token
-  SceneLink<vt::Text> poisonTxt;   // the poison per enemy phase, on it
+  SceneLink<vt::Image> round;     // the countdown's token
+  SceneLink<vt::Text> bloodTxt;   // the hit points, on the hit-point bar
+  SceneLink<vt::Node> poison;     // the poison token
+  SceneLink<vt::Text> poisonTxt;  // the poison per enemy phase, on it
   vt::Color roundColor{0.2f, 0.19f, 0.3f, 1};
   vt::Color txtColor{1, 0.9f, 0.45f, 1};
   vt::Color strikeColor{0.9f, 0.14f, 0.1f, 1};

@@ -1,9 +1,9 @@
 #pragma once
 // Where the game sits in a window. The game fills the window's drawing area when its shape lies
 // between 9:20 (the tallest phones) and 3:4 (tablets); a taller or wider window gets the largest
-// rectangle of the nearest of those shapes, centred, and black bars around it. Pointer positions arrive in window
-// coordinates (points, origin top left, which on a high-DPI screen are fewer than the drawing
-// pixels) and the game wants pixels of its own area with the origin at the bottom left.
+// rectangle of the nearest of those shapes, centred, and black bars around it. Pointer positions
+// arrive in window coordinates (points, origin top left, which on a high-DPI screen are fewer than
+// the drawing pixels) and the game wants pixels of its own area with the origin at the bottom left.
 
 #include "Engine/Math.h"
 

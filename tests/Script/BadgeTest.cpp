@@ -123,8 +123,8 @@ TEST_P(BadgeTest, EveryPositionSetShowsEveryEnemyAndItsOwnBadge) {
   Open();
   for (bool boss : {false, true}) {
     for (int32_t n = 1; n <= 7; ++n) {
-      const std::string what = std::string(GetParam().name) + (boss ? " Pos_Boss/Pos" : " Pos/Pos") +
-                               std::to_string(n);
+      const std::string what =
+          std::string(GetParam().name) + (boss ? " Pos_Boss/Pos" : " Pos/Pos") + std::to_string(n);
       Respawn(n, boss);
       ASSERT_EQ(EnemyCount(), n) << what;
       ExpectEnemiesInsideThePicture(what);
@@ -148,11 +148,10 @@ TEST_P(BadgeTest, ABadgeIsPlacedForItsEnemyEvenAfterTheFirstTouch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BadgeTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           return n.replace(n.find(':'), 1, "by");
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, BadgeTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
+  std::string n = info.param.name;
+  return n.replace(n.find(':'), 1, "by");
+});
 
 // What one badge shows, on a 9:16 play.
 class BadgeShowsTest : public CombatFixture {
@@ -162,9 +161,7 @@ class BadgeShowsTest : public CombatFixture {
     OpenPlay("Infinite5", Strong);
     ASSERT_TRUE(ReachFirstStage());
   }
-  EnemyUIBlood* Badge(size_t slot) {
-    return ui()->bloodOBJ[slot]->GetComponent<EnemyUIBlood>();
-  }
+  EnemyUIBlood* Badge(size_t slot) { return ui()->bloodOBJ[slot]->GetComponent<EnemyUIBlood>(); }
   void Refresh() {
     play()->ShowEnemyAllBlood();
     Step(0.15);

@@ -53,8 +53,7 @@ class HudTest : public PlayFixture {
     if (s.x < r.x + r.width * 0.2f || s.x > r.xMax() - r.width * 0.2f || r.yMax() > s.y ||
         r.yMax() < s.y - r.height)
       return ::testing::AssertionFailure() << "bar at " << r.x << "," << r.y << " " << r.width
-                                           << "x" << r.height << ", feet at " << s.x << ","
-                                           << s.y;
+                                           << "x" << r.height << ", feet at " << s.x << "," << s.y;
     return ::testing::AssertionSuccess();
   }
 };
