@@ -108,8 +108,17 @@ bool MainUI::BadgeRect(size_t slot, vt::Rect& rect) const {
   return true;
 }
 
+void MainUI::Update() {
+  const int w = engine().platform().screenWidth(), h = engine().platform().screenHeight();
+  if (placedW_ == 0 || (w == placedW_ && h == placedH_)) return;
+  placedFor_.fill(nullptr);  // every badge is placed again for the new screen
+  ShowEnemyBlood();
+}
+
 void MainUI::PlaceBadges(const vt::Camera& camera) {
   const MainPlay* play = MainPlay::Self();
+  placedW_ = engine().platform().screenWidth();
+  placedH_ = engine().platform().screenHeight();
   std::vector<size_t> slots;
   std::vector<vt::Vector2> points;
   vt::Vector2 size{0, 0};

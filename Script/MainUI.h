@@ -9,7 +9,8 @@
 // picture. They are placed while the board settles (after a stage's enemies arrive, before the
 // player's first touch), and also when an enemy arrives in a slot after the player has touched
 // the board: a stage's badges are always placed for its own enemies. Never while the scene
-// camera's view is still changing: the end of that change redraws them for the new view.
+// camera's view is still changing: the end of that change redraws them for the new view. A
+// screen that changes its size (a window made taller or wider) gets them placed again.
 // Later redraws change values and visibility only.
 
 #include <array>
@@ -49,6 +50,7 @@ class MainUI : public vt::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   // Redraws the seven enemy bars.
   void ShowEnemyBlood();
@@ -70,4 +72,5 @@ class MainUI : public vt::Component {
 
   std::array<vt::Ref<EnemyUIBlood>, kSlots> badge_{};
   std::array<vt::Ref<EnemyE>, kSlots> placedFor_{};  // the enemy each badge was placed for
+  int placedW_ = 0, placedH_ = 0;                    // the screen they were placed on
 };

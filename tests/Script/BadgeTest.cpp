@@ -148,6 +148,18 @@ TEST_P(BadgeTest, ABadgeIsPlacedForItsEnemyEvenAfterTheFirstTouch) {
   }
 }
 
+// A window that changes its shape during a stage gets the badges placed again for it.
+TEST_P(BadgeTest, BadgesFollowTheScreenWhenItChangesItsSize) {
+  Open();
+  Respawn(7, false);
+  for (const auto& other : kScreens) {
+    platform().SetScreenSize(other.w, other.h);
+    Frames(1);
+    ExpectEnemiesInsideThePicture(std::string(GetParam().name) + " then " + other.name);
+    ExpectBadgesReadable(std::string(GetParam().name) + " then " + other.name);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BadgeTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
   std::string n = info.param.name;
   return n.replace(n.find(':'), 1, "by");
