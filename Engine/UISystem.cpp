@@ -156,6 +156,7 @@ std::vector<UIElementInfo> UISystem::ShownElements() const {
           continue;
         }
         info.path = PathOf(node);
+        info.rect = UIRectOf(node);
         out.push_back(std::move(info));
       }
     });

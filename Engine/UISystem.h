@@ -14,6 +14,7 @@
 #include "Engine/Button.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
+#include "Engine/Rect.h"
 #include "Engine/VerticalLayoutGroup.h"
 
 namespace vt {
@@ -31,6 +32,7 @@ struct UIElementInfo {
   std::string text;  // a label's text; for a button the text of its first Text child
   bool interactable = false;
   std::string op;  // a button's operation
+  Rect rect;       // where it is drawn: screen pixels from the bottom left
 };
 
 class UISystem {

@@ -10,6 +10,8 @@
 #include "Engine/RectTransform.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
+#include "Script/BadgeLayout.h"
+#include "Script/CameraFovAnim.h"
 #include "Script/EnemyE.h"
 #include "Script/EnemyUIBlood.h"
 #include "Script/MainPlay.h"
@@ -87,44 +89,88 @@ void MainUI::Start() {
   }
   for (size_t i = 0; i < kSlots; ++i) {
     vt::Node* widget = bloodOBJ[i].get();
-    const EnemyUIBlood* bar = widget ? widget->GetComponent<EnemyUIBlood>() : nullptr;
+    EnemyUIBlood* bar = widget ? widget->GetComponent<EnemyUIBlood>() : nullptr;
+    badge_[i] = bar;
     blood[i] = bar ? bar->blood.get() : nullptr;
     shell[i] = bar ? bar->shell.get() : nullptr;
     waitTime[i] = bar ? bar->txt.get() : nullptr;
   }
 }
 
-vt::Vector2 MainUI::BarPosition(const vt::Camera& camera, const vt::Vector3& world, int screenW,
-                                int screenH) {
-  const vt::Vector3 screen = camera.WorldToScreenPoint(vt::Vector3(world.x, 0.1f, world.z));
-  return {(screen.x - static_cast<float>(screenW) * 0.5f) * 1.5f,
-          screen.y - static_cast<float>(screenH) * 0.4f};
+vt::Vector2 MainUI::ScreenPoint(const vt::Camera& camera, const EnemyE& enemy) {
+  const vt::Vector3 at = enemy.node().position();
+  const vt::Vector3 screen = camera.WorldToScreenPoint(vt::Vector3(at.x, 0.1f, at.z));
+  return {screen.x, screen.y};
+}
+
+bool MainUI::BadgeRect(size_t slot, vt::Rect& rect) const {
+  const vt::Node* widget = slot < kSlots ? bloodOBJ[slot].get() : nullptr;
+  if (!widget || !widget->activeInHierarchy()) return false;
+  rect = badge_layout::ScreenRectOf(*widget);
+  return true;
+}
+
+void MainUI::Update() {
+  const int w = engine().platform().screenWidth(), h = engine().platform().screenHeight();
+  if (placedW_ == 0 || (w == placedW_ && h == placedH_)) return;
+  placedFor_.fill(nullptr);  // every badge is placed again for the new screen
+  ShowEnemyBlood();
+}
+
+void MainUI::PlaceBadges(const vt::Camera& camera) {
+  const MainPlay* play = MainPlay::Self();
+  placedW_ = engine().platform().screenWidth();
+  placedH_ = engine().platform().screenHeight();
+  std::vector<size_t> slots;
+  std::vector<vt::Vector2> points;
+  vt::Vector2 size{0, 0};
+  for (size_t i = 0; i < kSlots; ++i) {
+    const EnemyE* enemy = play->enemyGroup[i].get();
+    vt::Node* widget = bloodOBJ[i].get();
+    placedFor_[i] = nullptr;
+    if (!enemy || !widget || enemy->bloodNow <= 0) continue;
+    slots.push_back(i);
+    points.push_back(ScreenPoint(camera, *enemy));
+    const vt::Rect r = badge_layout::ScreenRectOf(*widget);
+    size = {std::max(size.x, r.width), std::max(size.y, r.height)};
+  }
+  const std::vector<vt::Rect> places = badge_layout::LayOut(points, size, camera.pixelRect());
+  for (size_t k = 0; k < slots.size(); ++k) {
+    const size_t i = slots[k];
+    vt::Node* widget = bloodOBJ[i].get();
+    placedFor_[i] = play->enemyGroup[i].get();
+    // Move the widget by what its drawn rectangle is off from its place, in its canvas's units.
+    const vt::Rect now = badge_layout::ScreenRectOf(*widget);
+    const vt::Vector2 by = (vt::Vector2(places[k].x, places[k].y) - vt::Vector2(now.x, now.y)) /
+                           std::max(vt::UIScaleOf(*widget), 1e-6f);
+    if (auto* rect = widget->GetComponent<vt::RectTransform>())
+      rect->anchoredPosition += by;
+    else
+      widget->SetLocalPosition(widget->localPosition() + vt::Vector3(by.x, by.y, 0));
+  }
 }
 
 void MainUI::ShowEnemyBlood() {
   const MainPlay* play = MainPlay::Self();
   if (!play) return;
   const vt::Camera* camera = play->mainScene ? play->mainScene->sceneCamera.get() : nullptr;
-  const int screenW = engine().platform().screenWidth();
-  const int screenH = engine().platform().screenHeight();
+  // The view is still changing while a field-of-view change runs on the scenery.
+  bool cameraAtRest = camera != nullptr;
+  if (cameraAtRest)
+    for (const auto& c : play->mainScene->node().components())
+      if (dynamic_cast<const CameraFovAnim*>(c.get()) && !c->IsDestroyRequested())
+        cameraAtRest = false;
+  bool arrived = false;
+  for (size_t i = 0; i < kSlots; ++i)
+    if (const EnemyE* enemy = play->enemyGroup[i].get(); enemy && placedFor_[i].get() != enemy)
+      arrived = true;
 
   for (size_t i = 0; i < kSlots; ++i) {
     vt::Node* widget = bloodOBJ[i].get();
     if (!widget) continue;
     const EnemyE* enemy = play->enemyGroup[i].get();
-    if (!enemy) {
-      widget->SetActive(false);
-      continue;
-    }
-    widget->SetActive(true);
-
-    if (play->oneStartReadyKey && camera) {
-      const vt::Vector2 at = BarPosition(*camera, enemy->node().position(), screenW, screenH);
-      if (auto* rect = widget->GetComponent<vt::RectTransform>())
-        rect->anchoredPosition = at;
-      else
-        widget->SetLocalPosition(vt::Vector3(at.x, at.y, 0));
-    }
+    widget->SetActive(enemy && enemy->bloodNow > 0);
+    if (!enemy) continue;
 
     if (enemy->shellNow > 0) {
       SetShown(shell[i].get(), true);
@@ -138,10 +184,14 @@ void MainUI::ShowEnemyBlood() {
       if (blood[i])
         blood[i]->value = enemy->bloodMax > 0 ? enemy->bloodNow / enemy->bloodMax : 0.0f;
       if (waitTime[i]) waitTime[i]->text = std::to_string(enemy->waitRoundNow);
-    } else {
-      widget->SetActive(false);
+      if (EnemyUIBlood* b = badge_[i].get()) {
+        b->ShowHitPoints(enemy->bloodNow, enemy->PoisonTime > 0 ? enemy->Poison : 0);
+        // The countdown falls by one each enemy phase and the blow comes when it passes below 0.
+        b->ShowCountdown(enemy->waitRoundNow, enemy->waitRoundNow <= 0);
+      }
     }
   }
+  if (cameraAtRest && (play->oneStartReadyKey || arrived)) PlaceBadges(*camera);
 }
 
 bool MainUI::OnPanel(const vt::Node& node) const {

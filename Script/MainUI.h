@@ -4,8 +4,14 @@
 // The scene supplies the first enemy bar; the HUD copies it for the other six slots when it
 // starts, and ShowEnemyBlood redraws all seven from the controller's enemy slots.
 //
-// The bars are placed under their enemies only while the board settles (after a stage's enemies
-// arrive, before the player's first touch); later redraws change values and visibility only.
+// Each enemy's bar is a badge (EnemyUIBlood) hung under it from its screen point, the badges of
+// a stage laid out together (BadgeLayout) so that none covers another or leaves the stage
+// picture. They are placed while the board settles (after a stage's enemies arrive, before the
+// player's first touch), and also when an enemy arrives in a slot after the player has touched
+// the board: a stage's badges are always placed for its own enemies. Never while the scene
+// camera's view is still changing: the end of that change redraws them for the new view. A
+// screen that changes its size (a window made taller or wider) gets them placed again.
+// Later redraws change values and visibility only.
 //
 // When the play ends (the player falls, the chapter is won) the HUD's own buttons, the top bar's
 // quit among them, stop taking presses; only the end panel's buttons take them, and the panel,
@@ -18,6 +24,7 @@
 #include "Engine/Component.h"
 #include "Engine/Node.h"
 #include "Engine/Object.h"
+#include "Engine/Rect.h"
 #include "Engine/Slider.h"
 #include "Engine/Text.h"
 #include "Script/PlayFields.h"
@@ -27,6 +34,9 @@ namespace vt {
 class Camera;
 class TypeRegistry;
 }  // namespace vt
+
+class EnemyE;
+class EnemyUIBlood;
 
 class MainUI : public vt::Component {
  public:
@@ -44,6 +54,7 @@ class MainUI : public vt::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   // Redraws the seven enemy bars.
   void ShowEnemyBlood();
@@ -55,12 +66,11 @@ class MainUI : public vt::Component {
   // One of the end panels is shown.
   bool PanelShown() const;
 
-  // Where an enemy bar goes for an enemy standing at `world`, seen by `camera` on a screen of
-  // that size: from the screen point of the enemy's feet, ((x - w/2) * 1.5, y - 0.4 h) in the
-  // units of the bars' canvas. The play HUD gives the bars a canvas of their own whose unit is
-  // two thirds of a pixel on the 720x1280 screen, so the bars sit right under their enemies.
-  static vt::Vector2 BarPosition(const vt::Camera& camera, const vt::Vector3& world, int screenW,
-                                 int screenH);
+  // An enemy's screen point: where the floor at its feet, (x, 0.1, z) of its world position,
+  // lies on the screen through the scene camera (pixels from the bottom left).
+  static vt::Vector2 ScreenPoint(const vt::Camera& camera, const EnemyE& enemy);
+  // The screen rectangle of slot i's badge, while it is shown.
+  bool BadgeRect(size_t slot, vt::Rect& rect) const;
 
   static void Register(vt::TypeRegistry& registry);
 
@@ -69,4 +79,10 @@ class MainUI : public vt::Component {
   // `parent`.
   vt::Node* Copy(const vt::Node& original, vt::Node* parent, const std::string& name);
   bool OnPanel(const vt::Node& node) const;
+  // Lays out the badges of the enemies standing now.
+  void PlaceBadges(const vt::Camera& camera);
+
+  std::array<vt::Ref<EnemyUIBlood>, kSlots> badge_{};
+  std::array<vt::Ref<EnemyE>, kSlots> placedFor_{};  // the enemy each badge was placed for
+  int placedW_ = 0, placedH_ = 0;                    // the screen they were placed on
 };

@@ -87,7 +87,8 @@ void RegisterEngineCommands(AutomationDriver& driver) {
                                   {"kind", e.kind},
                                   {"text", e.text},
                                   {"interactable", e.interactable},
-                                  {"op", e.op}});
+                                  {"op", e.op},
+                                  {"rect", {e.rect.x, e.rect.y, e.rect.width, e.rect.height}}});
     vt::Json reply = vt::Json::object();
     reply["elements"] = std::move(elements);
     return reply;

@@ -21,7 +21,9 @@ namespace {
 
 int RunAutomation(const vespertop::Options& options) {
   vt::PosixStorage files;
-  vt::NullPlatform platform(files);
+  // The headless screen is the asked size, so that layout and screen points are those of a
+  // screen of that size.
+  vt::NullPlatform platform(files, options.width.value_or(720), options.height.value_or(1280));
   vt::Engine engine(platform, vespertop::MakeEngineConfig(options, files));
   if (options.verbose) engine.log().SetEcho(stderr);
   if (!engine.scenes().LoadSceneNow(options.scene)) {

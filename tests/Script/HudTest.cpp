@@ -42,13 +42,19 @@ class HudTest : public PlayFixture {
   vt::Vector2 BarAt(size_t i) {
     return Bar(i)->GetComponent<vt::RectTransform>()->anchoredPosition;
   }
-  // Where the bar of an enemy at `world` belongs, worked out from the screen point of its feet.
-  vt::Vector2 Expected(const vt::Vector3& world) {
+  // Whether slot i's bar hangs under the screen point of the floor at its enemy's feet: the
+  // point inside it from side to side, its top edge just below the point.
+  ::testing::AssertionResult UnderItsEnemy(size_t i) {
     const vt::Camera* cam = play()->mainScene->sceneCamera.get();
+    const vt::Vector3 world = play()->enemyGroup[i]->node().position();
     const vt::Vector3 s = cam->WorldToScreenPoint({world.x, 0.1f, world.z});
-    const float w = static_cast<float>(platform().screenWidth());
-    const float h = static_cast<float>(platform().screenHeight());
-    return {(s.x - w / 2) * 1.5f, s.y - h * 0.4f};
+    vt::Rect r;
+    if (!ui()->BadgeRect(i, r)) return ::testing::AssertionFailure() << "bar hidden";
+    if (s.x < r.x + r.width * 0.2f || s.x > r.xMax() - r.width * 0.2f || r.yMax() > s.y ||
+        r.yMax() < s.y - r.height)
+      return ::testing::AssertionFailure() << "bar at " << r.x << "," << r.y << " " << r.width
+                                           << "x" << r.height << ", feet at " << s.x << "," << s.y;
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -70,17 +76,15 @@ TEST_F(HudTest, BarsArePlacedUnderTheirEnemiesOnlyWhileSettling) {
   OpenWithEnemies();
   EnemyE* enemy = play()->enemyGroup[0].get();
   ASSERT_TRUE(play()->oneStartReadyKey);
-  const vt::Vector2 want = Expected(enemy->node().position());
-  EXPECT_NEAR(BarAt(0).x, want.x, 0.01f);
-  EXPECT_NEAR(BarAt(0).y, want.y, 0.01f);
+  EXPECT_TRUE(UnderItsEnemy(0));
+  const vt::Vector2 want = BarAt(0);
 
   // The enemy moves and the camera turns: while settling the bar follows on the next redraw.
   enemy->node().SetPosition(enemy->node().position() + vt::Vector3(1.5f, 0.7f, 0.5f));
   play()->mainScene->sceneCamera->fieldOfView = 50;
   Refresh();
-  const vt::Vector2 moved = Expected(enemy->node().position());
-  EXPECT_NEAR(BarAt(0).x, moved.x, 0.01f);
-  EXPECT_NEAR(BarAt(0).y, moved.y, 0.01f);
+  EXPECT_TRUE(UnderItsEnemy(0));
+  const vt::Vector2 moved = BarAt(0);
   EXPECT_NE(moved, want);
 
   // Once the player has touched the board, redraws change values only.

@@ -61,20 +61,20 @@ struct Picture {
 
 TEST_F(ScreenshotTest, TheMenuIsPicturedAtTheAskedSizeWithBarsBesideIt) {
   const fs::path file = dir_ / "menu.png";
-  ASSERT_EQ(Run("--screenshot '" + file.string() + "' --scene Menu --seconds 0.5 --size 600x800"),
+  ASSERT_EQ(Run("--screenshot '" + file.string() + "' --scene Menu --seconds 0.5 --size 900x800"),
             0);
   Picture p(file);
   ASSERT_NE(p.s, nullptr) << "a PNG was written";
-  EXPECT_EQ(p.s->w, 600);
+  EXPECT_EQ(p.s->w, 900);
   EXPECT_EQ(p.s->h, 800);
-  // The game is 450 wide in the middle: 75 black columns on each side.
+  // The game is 3:4 at its widest, 600 wide in the middle: 150 black columns on each side.
   for (int y : {0, 400, 799}) {
     EXPECT_EQ(p.At(5, y), 0u) << "left bar, row " << y;
-    EXPECT_EQ(p.At(594, y), 0u) << "right bar, row " << y;
+    EXPECT_EQ(p.At(894, y), 0u) << "right bar, row " << y;
   }
   std::set<uint32_t> colours;
   for (int y = 0; y < 800; y += 4)
-    for (int x = 75; x < 525; x += 4) colours.insert(p.At(x, y));
+    for (int x = 150; x < 750; x += 4) colours.insert(p.At(x, y));
   EXPECT_GT(colours.size(), 20u) << "the menu is not a blank picture";
 }
 
