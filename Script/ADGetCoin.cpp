@@ -24,10 +24,6 @@ int32_t ADGetCoin::getAddCoin() const {
   return BonusFor(save ? save->coin : 0);
 }
 
-void ADGetCoin::Awake() {
-  ShowCoin.Resolve(node());
-}
-
 void ADGetCoin::ShowAddCoin() {
   if (vt::Text* label = ShowCoin.get()) {
     std::string text = "+";

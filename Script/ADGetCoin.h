@@ -24,7 +24,5 @@ class ADGetCoin : public vt::Component {
   // Credits the bonus, shows the new total and refreshes the menu's upgrade panel (which saves).
   void SaveAddCoin();
 
-  void Awake() override;
-
   static void Register(vt::TypeRegistry& registry);
 };

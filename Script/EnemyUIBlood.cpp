@@ -2,12 +2,6 @@
 
 #include "Engine/TypeRegistry.h"
 
-void EnemyUIBlood::Awake() {
-  blood.Resolve(node());
-  shell.Resolve(node());
-  txt.Resolve(node());
-}
-
 void EnemyUIBlood::Register(vt::TypeRegistry& registry) {
   registry.Add<EnemyUIBlood>("EnemyUIBlood")
       .Field("blood", &EnemyUIBlood::blood)

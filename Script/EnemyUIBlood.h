@@ -17,7 +17,5 @@ class EnemyUIBlood : public vt::Component {
   SceneLink<vt::Slider> shell;
   SceneLink<vt::Text> txt;
 
-  void Awake() override;
-
   static void Register(vt::TypeRegistry& registry);
 };

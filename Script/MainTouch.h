@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "Engine/Component.h"
+#include "Engine/FieldCodec.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
-#include "Script/PlayFields.h"
 #include "Script/SceneLink.h"
 
 namespace vt {
@@ -43,7 +43,6 @@ class MainTouch : public vt::Component {
   vt::Vector3 SoundOldPos{0, 0, 0};  // pointer position when the drag sound last played
 
  public:
-  void Awake() override;
   void Start() override;
   void Update() override;
 

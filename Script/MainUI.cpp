@@ -5,7 +5,6 @@
 
 #include "Engine/Camera.h"
 #include "Engine/Engine.h"
-#include "Engine/RectTransform.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
 #include "Script/EnemyE.h"
@@ -52,15 +51,6 @@ void SetShown(vt::Component* c, bool shown) {
 
 }  // namespace
 
-void MainUI::Awake() {
-  win_WINOBJ.Resolve(node());
-  win_LOSEOBJ.Resolve(node());
-  win_ENDOBJ.Resolve(node());
-  ResolveAll(Coin, node());
-  for (auto& link : bloodOBJ) link.Resolve(node());
-  levelTxt.Resolve(node());
-}
-
 vt::Node* MainUI::Copy(const vt::Node& original, vt::Node* parent, const std::string& name) {
   vt::Prefab copy{"", TemplateOf(original)};
   copy.data["name"] = name;
@@ -75,12 +65,8 @@ void MainUI::Start() {
     for (size_t i = 1; i < kSlots; ++i) {
       vt::Node* made = Copy(*first, first->parent(), base + std::to_string(i));
       bloodOBJ[i].Set(made);
-      if (made && bloodOBJ[i].path.empty() && !bloodOBJ[0].path.empty()) {
-        // Read back under the copy's own name, beside the first bar.
-        const std::string& p = bloodOBJ[0].path;
-        const size_t slash = p.find_last_of('/');
-        bloodOBJ[i].path = (slash == std::string::npos ? "" : p.substr(0, slash + 1)) + made->name;
-      }
+      // Read back under the copy's own name, beside the first bar.
+      if (made && bloodOBJ[i].path.empty()) bloodOBJ[i].path = bloodOBJ[0].path.Sibling(made->name);
     }
   }
   for (size_t i = 0; i < kSlots; ++i) {
@@ -118,10 +104,7 @@ void MainUI::ShowEnemyBlood() {
 
     if (play->oneStartReadyKey && camera) {
       const vt::Vector2 at = BarPosition(*camera, enemy->node().position(), screenW, screenH);
-      if (auto* rect = widget->GetComponent<vt::RectTransform>())
-        rect->anchoredPosition = at;
-      else
-        widget->SetLocalPosition(vt::Vector3(at.x, at.y, 0));
+      widget->SetLocalPosition(vt::Vector3(at.x, at.y, 0));
     }
 
     if (enemy->shellNow > 0) {

@@ -8,7 +8,6 @@
 
 #include "Engine/Button.h"
 #include "Engine/Camera.h"
-#include "Engine/RectTransform.h"
 #include "Engine/Slider.h"
 #include "Engine/Text.h"
 #include "Engine/TextMesh.h"
@@ -40,7 +39,8 @@ class HudTest : public PlayFixture {
     Step(0.15);
   }
   vt::Vector2 BarAt(size_t i) {
-    return Bar(i)->GetComponent<vt::RectTransform>()->anchoredPosition;
+    const vt::Vector3& at = Bar(i)->localPosition();
+    return {at.x, at.y};
   }
   // Where the bar of an enemy at `world` belongs, worked out from the screen point of its feet.
   vt::Vector2 Expected(const vt::Vector3& world) {
@@ -230,7 +230,9 @@ TEST_F(HudTest, HeroCountersHideAtZeroAndShowTheirNumbers) {
   counters->txt.path = "Power";
   counters->Ico.path = "Icon";
   counters->Skilltxt.path = "Icon/Skill";
-  counters->Awake();
+  counters->txt.Resolve(*hero);
+  counters->Ico.Resolve(*hero);
+  counters->Skilltxt.Resolve(*hero);
   Frames(1);
   EXPECT_FALSE(power->activeSelf());
   EXPECT_FALSE(icon->activeSelf());
