@@ -1,5 +1,7 @@
 #include "Engine/RectTransform.h"
 
+#include <cmath>
+
 #include "Engine/Canvas.h"
 #include "Engine/Engine.h"
 #include "Engine/TypeRegistry.h"
@@ -48,15 +50,13 @@ UIPlacement PlaceUI(const Node& node, const UIPlacement& parent) {
   const Rect laid = rt ? rt->RectIn(parent.rect, parent.unit) : parent.rect;
   const Vector2 pivot = rt ? rt->pivot : Vector2(0.5f, 0.5f);
   const Vector3& position = node.localPosition();
-  const Vector2 scale(node.localScale().x, node.localScale().y);
+  const Vector2 scale(std::abs(node.localScale().x), std::abs(node.localScale().y));
   if (position.x == 0 && position.y == 0 && scale == Vector2(1, 1)) return {laid, parent.unit};
   const Vector2 spot = Vector2(laid.x, laid.y) + pivot * Vector2(laid.width, laid.height) +
                        Vector2(position.x, position.y) * parent.unit;
   const Vector2 size = Vector2(laid.width, laid.height) * scale;
   const Vector2 corner = spot - pivot * size;
-  // A negative scale mirrors the rectangle about the pivot; it still covers the same pixels.
-  const Vector2 lo = glm::min(corner, corner + size), hi = glm::max(corner, corner + size);
-  return {{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, parent.unit * scale};
+  return {{corner.x, corner.y, size.x, size.y}, parent.unit * scale};
 }
 
 UIPlacement UIPlacementOf(const Node& node) {

@@ -9,7 +9,8 @@
 // The node's own transform then places it, as a scene tree places its controls: its local
 // position (x, y, in the parent's units) moves the pivot further, and its local scale (x, y)
 // grows or shrinks the rectangle about the pivot, with everything below it: its children's
-// offsets and sizes and its texts' letters. Rotation and depth play no part. A UI node without
+// offsets and sizes and its texts' letters. Rotation and depth play no part, and a negative
+// scale counts as its size (the UI flips neither places nor pictures). A UI node without
 // a RectTransform fills its parent's rectangle before its transform applies (its pivot is the
 // middle); a Canvas's rectangle is the screen, whatever its node's transform.
 
