@@ -7,6 +7,9 @@
 //   registry.Add<MiniItween>("MiniItween")
 //       .Field("f_DelayTime", &MiniItween::f_DelayTime)
 //       .Operation("Attack", &MainPlay::Attack);
+// A field that links to nodes (a SceneLink, or a std::vector or std::array of them) is registered
+// like any other; the registry also lists it among the type's links, which the engine resolves
+// before Awake (Engine/SceneLink.h).
 
 #include <functional>
 #include <memory>
