@@ -40,7 +40,8 @@ class UISystem {
   explicit UISystem(Engine& engine) : engine_(engine) {}
 
   std::vector<UIElementInfo> ShownElements() const;
-  // The button on the node at `path` (from the world root); nullptr if there is none.
+  // The button on the node at a node path read from the world root ("/A/B", or "A/B" as the
+  // `ui` list writes it); nullptr if there is none.
   Button* FindButton(std::string_view path) const;
   // The topmost shown, interactable button whose rectangle holds the pixel; nullptr if none.
   Button* ButtonAt(const Vector2& pixel) const;

@@ -49,12 +49,6 @@ std::string ADGetCoin::WaitText(int64_t seconds) {
   return text;
 }
 
-void ADGetCoin::Awake() {
-  ShowCoin.Resolve(node());
-  WaitTxt.Resolve(node());
-  TakeBut.Resolve(node());
-}
-
 void ADGetCoin::Update() {
   Refresh();
 }

@@ -40,7 +40,6 @@ class ADGetCoin : public vt::Component {
   // menu's upgrade panel (which saves). Does nothing while the panel waits.
   void SaveAddCoin();
 
-  void Awake() override;
   // Keeps the bonus, the wait and the take button current.
   void Update() override;
 

@@ -9,12 +9,6 @@
 #include "Script/MiniItween.h"
 #include "Script/SystemSaveMain.h"
 
-void BloodShow::Awake() {
-  BloodOBJ.Resolve(node());
-  BloodTex.Resolve(node());
-  bloodColorOBJ.Resolve(node());
-}
-
 void BloodShow::Start() {
   if (MainPlay* play = MainPlay::Self()) play->bloodShow = this;
 }

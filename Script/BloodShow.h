@@ -23,7 +23,6 @@ class BloodShow : public vt::Component {
   SceneLink<vt::MeshRenderer> bloodColorOBJ;  // the bar
   std::vector<std::string> T2D;               // bar pictures: 0 normal, 1 poisoned
 
-  void Awake() override;
   void Start() override;
 
   // Redraws the bar from the controller's hit points and poison.

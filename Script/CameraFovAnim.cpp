@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Engine/Engine.h"
+#include "Engine/FieldCodec.h"
 #include "Engine/TypeRegistry.h"
 #include "Script/MainPlay.h"
-#include "Script/PlayFields.h"
 
 void CameraFovAnim::Start() {
   starTime_ = engine().time().time();

@@ -16,13 +16,6 @@ vt::RectTransform* RectOf(vt::Component* c) {
 }  // namespace
 
 void EnemyUIBlood::Awake() {
-  blood.Resolve(node());
-  shell.Resolve(node());
-  txt.Resolve(node());
-  round.Resolve(node());
-  bloodTxt.Resolve(node());
-  poison.Resolve(node());
-  poisonTxt.Resolve(node());
   if (vt::RectTransform* r = RectOf(round.get())) roundSize_ = r->sizeDelta;
 }
 

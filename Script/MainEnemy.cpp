@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Engine.h"
+#include "Engine/FieldCodec.h"
 #include "Engine/MeshRenderer.h"
 #include "Engine/Node.h"
 #include "Engine/TypeRegistry.h"
@@ -12,7 +13,6 @@
 #include "Script/MainPlay.h"
 #include "Script/MainScene.h"
 #include "Script/MainTouch.h"
-#include "Script/PlayFields.h"
 #include "Script/PosGourp.h"
 #include "Script/SystemGameData.h"
 
@@ -61,7 +61,7 @@ void MainEnemy::CreatePos(int32_t EnemyNum, bool Boss_Key) {
   MainPlay* play = MainPlay::Self();
   if (PosGourp* group = posGourp.get()) {
     // The markers are only seen while a set is laid out.
-    for (const vt::Ref<vt::Node>& marker : group->pos)
+    for (const SceneLink<vt::Node>& marker : group->pos)
       if (marker)
         if (auto* renderer = marker->GetComponent<vt::MeshRenderer>()) renderer->SetEnabled(false);
     if (play && play->mainScene) play->mainScene->cameraFOVAmin(group->cameraFOV);

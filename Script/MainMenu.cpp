@@ -6,7 +6,6 @@
 #include "Engine/Engine.h"
 #include "Engine/Image.h"
 #include "Engine/Node.h"
-#include "Engine/RectTransform.h"
 #include "Engine/Resources.h"
 #include "Engine/Text.h"
 #include "Engine/TypeRegistry.h"
@@ -44,65 +43,6 @@ int SwitchBits(const SaveData& save) {
 
 void MainMenu::Awake() {
   _Self = this;
-  coin.Resolve(node());
-  VolumePosOBJ.Resolve(node());
-  BackImgOBJ.Resolve(node());
-  TileOBJ.Resolve(node());
-  ResolveAll(ButtonOBJ, node());
-  ResolveAll(UpPower, node());
-  Button_SoundON.Resolve(node());
-  Button_SoundOFF.Resolve(node());
-  Button_MuiscON.Resolve(node());
-  Button_MuiscOFF.Resolve(node());
-  Button_VibrateON.Resolve(node());
-  Button_VibrateOFF.Resolve(node());
-  MaxLevel.Resolve(node());
-  uiRenUp.Resolve(node());
-  UpPowerHint.Resolve(node());
-  CaptureLayout();
-}
-
-void MainMenu::CaptureLayout() {
-  strip_ = {};
-  if (vt::Node* strip = BackImgOBJ.get())
-    if (auto* rt = strip->GetComponent<vt::RectTransform>())
-      strip_ = {rt, rt->anchoredPosition, rt->sizeDelta};
-  tabs_.clear();
-  for (const auto& button : ButtonOBJ) {
-    Tab tab;
-    tab.node = button.get();
-    if (vt::Node* b = button.get()) {
-      std::vector<vt::Node*> nodes = {b};
-      for (const auto& child : b->children()) nodes.push_back(child.get());
-      for (vt::Node* n : nodes) {
-        if (auto* rt = n->GetComponent<vt::RectTransform>())
-          tab.rects.push_back({rt, rt->anchoredPosition, rt->sizeDelta});
-        if (auto* t = n->GetComponent<vt::Text>()) tab.labels.push_back({t, t->fontSize});
-      }
-    }
-    tabs_.push_back(std::move(tab));
-  }
-}
-
-void MainMenu::FollowTransforms() {
-  if (vt::Node* strip = BackImgOBJ.get())
-    if (vt::RectTransform* rt = strip_.rect.get())
-      rt->anchoredPosition =
-          strip_.position + vt::Vector2(strip->localPosition().x, strip->localPosition().y);
-  for (const Tab& tab : tabs_) {
-    const vt::Node* b = tab.node.get();
-    if (!b) continue;
-    const vt::Vector2 scale(b->localScale().x, b->localScale().y);
-    for (size_t i = 0; i < tab.rects.size(); ++i) {
-      vt::RectTransform* rt = tab.rects[i].rect.get();
-      if (!rt) continue;
-      rt->sizeDelta = tab.rects[i].size * scale;
-      // The tab keeps its place; what it holds grows about the tab's middle.
-      if (i > 0) rt->anchoredPosition = tab.rects[i].position * scale;
-    }
-    for (const Lettered& l : tab.labels)
-      if (vt::Text* t = l.text.get()) t->fontSize = static_cast<int>(l.fontSize * scale.y + 0.5f);
-  }
 }
 
 void MainMenu::Start() {
@@ -117,13 +57,11 @@ void MainMenu::Start() {
   if (vt::Image* image = TileOBJ.get()) TileOBJPic = image->GetComponent<PicGroup>();
   But_PlayMenu();
   SetPower();
-  FollowTransforms();
 }
 
 void MainMenu::Update() {
   const SaveData* save = SystemSaveMain::mySave.get();
   if (save && SwitchBits(*save) != shownSwitches_) ShowSwitches();
-  FollowTransforms();
 }
 
 void MainMenu::ShowSwitches() {

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "Engine/Component.h"
-#include "Engine/Math.h"
 #include "Engine/Object.h"
 #include "Script/SceneLink.h"
 
 namespace vt {
 class Image;
 class Node;
-class RectTransform;
 class Text;
 class TypeRegistry;
 }  // namespace vt
@@ -70,35 +68,13 @@ class MainMenu : public vt::Component {
 
   void Awake() override;
   void Start() override;
-  // Keeps the switch faces in step with the settings whenever a switch changes them, and the
-  // strip and tab rectangles in step with their nodes' position and scale.
+  // Keeps the switch faces in step with the settings whenever a switch changes them.
   void Update() override;
 
   static void Register(vt::TypeRegistry& registry);
 
  private:
-  // The engine lays UI rectangles out from their RectTransform alone, while the strip slides by
-  // its node's position and the selected tab grows by its node's scale; these carry the node
-  // values over to the rectangles (and the tab's labels), from the sizes the scene gave them.
-  struct Placed {
-    vt::Ref<vt::RectTransform> rect;
-    vt::Vector2 position, size;
-  };
-  struct Lettered {
-    vt::Ref<vt::Text> text;
-    int fontSize = 0;
-  };
-  struct Tab {
-    vt::Ref<vt::Node> node;
-    std::vector<Placed> rects;  // the tab's own and its children's
-    std::vector<Lettered> labels;
-  };
-  void CaptureLayout();
-  void FollowTransforms();
-
   static vt::Ref<MainMenu> _Self;
-  Placed strip_;
-  std::vector<Tab> tabs_;
   int page_ = 0;
   int shownSwitches_ = -1;  // the settings the faces show, as bits; -1 before the first showing
 };

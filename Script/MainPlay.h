@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "Engine/Component.h"
+#include "Engine/FieldCodec.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
 #include "Engine/Routine.h"
 #include "Script/MainTile.h"
-#include "Script/PlayFields.h"
 
 namespace vt {
 class Node;

@@ -24,10 +24,6 @@ const ChapterData* StoryChapter(const MainPlay* play) {
 
 }  // namespace
 
-void MainScene::Awake() {
-  sceneCamera.Resolve(node());
-}
-
 void MainScene::Start() {
   if (MainPlay* play = MainPlay::Self()) {
     play->mainScene = this;

@@ -41,7 +41,6 @@ class MainScene : public vt::Component {
   vt::Ref<vt::Node> Stage;            // the stage piece in place
   std::vector<std::shared_ptr<vt::Material>> wallGroup;  // first material of every wall piece
 
-  void Awake() override;
   void Start() override;
 
   // Delayed steps.

@@ -60,11 +60,6 @@ float MainTouch::planeDepth() const {
   return TouchPlan ? TouchPlan->position().z : 0;
 }
 
-void MainTouch::Awake() {
-  Black.Resolve(node());
-  TouchPlan.Resolve(node());
-}
-
 void MainTouch::Start() {
   if (TouchPlan) TouchPlanpos = TouchPlan->position();
   touch_Key = false;

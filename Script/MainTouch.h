@@ -23,9 +23,9 @@
 #include <cstdint>
 
 #include "Engine/Component.h"
+#include "Engine/FieldCodec.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
-#include "Script/PlayFields.h"
 #include "Script/SceneLink.h"
 
 namespace vt {
@@ -55,7 +55,6 @@ class MainTouch : public vt::Component {
   bool openWanted_ = false;          // the gate is to open once the board can take a move
 
  public:
-  void Awake() override;
   void Start() override;
   void Update() override;
 

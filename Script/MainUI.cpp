@@ -56,15 +56,6 @@ void SetShown(vt::Component* c, bool shown) {
 
 }  // namespace
 
-void MainUI::Awake() {
-  win_WINOBJ.Resolve(node());
-  win_LOSEOBJ.Resolve(node());
-  win_ENDOBJ.Resolve(node());
-  ResolveAll(Coin, node());
-  for (auto& link : bloodOBJ) link.Resolve(node());
-  levelTxt.Resolve(node());
-}
-
 vt::Node* MainUI::Copy(const vt::Node& original, vt::Node* parent, const std::string& name) {
   vt::Prefab copy{"", TemplateOf(original)};
   copy.data["name"] = name;
@@ -79,12 +70,8 @@ void MainUI::Start() {
     for (size_t i = 1; i < kSlots; ++i) {
       vt::Node* made = Copy(*first, first->parent(), base + std::to_string(i));
       bloodOBJ[i].Set(made);
-      if (made && bloodOBJ[i].path.empty() && !bloodOBJ[0].path.empty()) {
-        // Read back under the copy's own name, beside the first bar.
-        const std::string& p = bloodOBJ[0].path;
-        const size_t slash = p.find_last_of('/');
-        bloodOBJ[i].path = (slash == std::string::npos ? "" : p.substr(0, slash + 1)) + made->name;
-      }
+      // Read back under the copy's own name, beside the first bar.
+      if (made && bloodOBJ[i].path.empty()) bloodOBJ[i].path = bloodOBJ[0].path.Sibling(made->name);
     }
   }
   for (size_t i = 0; i < kSlots; ++i) {
@@ -139,14 +126,12 @@ void MainUI::PlaceBadges(const vt::Camera& camera) {
     const size_t i = slots[k];
     vt::Node* widget = bloodOBJ[i].get();
     placedFor_[i] = play->enemyGroup[i].get();
-    // Move the widget by what its drawn rectangle is off from its place, in its canvas's units.
+    // Move the widget by what its drawn rectangle is off from its place, in its canvas's units
+    // (the node's own position places it, as for any UI node).
     const vt::Rect now = badge_layout::ScreenRectOf(*widget);
     const vt::Vector2 by = (vt::Vector2(places[k].x, places[k].y) - vt::Vector2(now.x, now.y)) /
                            std::max(vt::UIScaleOf(*widget), 1e-6f);
-    if (auto* rect = widget->GetComponent<vt::RectTransform>())
-      rect->anchoredPosition += by;
-    else
-      widget->SetLocalPosition(widget->localPosition() + vt::Vector3(by.x, by.y, 0));
+    widget->SetLocalPosition(widget->localPosition() + vt::Vector3(by.x, by.y, 0));
   }
 }
 

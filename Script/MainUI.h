@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "Engine/Component.h"
+#include "Engine/FieldCodec.h"
 #include "Engine/Node.h"
 #include "Engine/Object.h"
 #include "Engine/Rect.h"
 #include "Engine/Slider.h"
 #include "Engine/Text.h"
-#include "Script/PlayFields.h"
 #include "Script/SceneLink.h"
 
 namespace vt {
@@ -52,7 +52,6 @@ class MainUI : public vt::Component {
   std::array<vt::Ref<vt::Text>, kSlots> waitTime{};
   SceneLink<vt::Text> levelTxt;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -4,12 +4,6 @@
 
 #include "Engine/TypeRegistry.h"
 
-void RenPowText::Awake() {
-  txt.Resolve(node());
-  Ico.Resolve(node());
-  Skilltxt.Resolve(node());
-}
-
 void RenPowText::Start() {
   if (txt) txt->node().SetActive(false);
   if (Ico) Ico->SetActive(false);

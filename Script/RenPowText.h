@@ -17,7 +17,6 @@ class RenPowText : public vt::Component {
   SceneLink<vt::Node> Ico;           // the skill icon, holding the skill counter
   SceneLink<vt::TextMesh> Skilltxt;  // the skill counter
 
-  void Awake() override;
   void Start() override;
 
   void ShowText(int Pow);

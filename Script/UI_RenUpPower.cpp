@@ -72,15 +72,6 @@ uint64_t UI_RenUpPower::SkillPrice(const RenPrice& row, int32_t baseSkill) {
   return Price(row.skill_BasePrice, row.skill_UpPriceOffset, baseSkill);
 }
 
-void UI_RenUpPower::Awake() {
-  ResolveAll(Txt_PowerLevel, node());
-  ResolveAll(Txt_PowerLevelCoin, node());
-  ResolveAll(But_PowerLevel, node());
-  ResolveAll(Txt_SkillLevel, node());
-  ResolveAll(Txt_SkillLevelCoin, node());
-  ResolveAll(But_SkillLevel, node());
-}
-
 void UI_RenUpPower::Start() {
   ShowText();
 }

@@ -58,7 +58,6 @@ class UI_RenUpPower : public vt::Component {
   // Buys the next power (skill false) or skill level of hero index `hero`; false if refused.
   bool Buy(int hero, bool skill);
 
-  void Awake() override;
   void Start() override;
 
   static void Register(vt::TypeRegistry& registry);

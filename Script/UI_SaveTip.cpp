@@ -19,11 +19,6 @@ std::string UI_SaveTip::TextFor(SystemSaveMain::NoticeKind kind) {
   return "";
 }
 
-void UI_SaveTip::Awake() {
-  Panel.Resolve(node());
-  Txt.Resolve(node());
-}
-
 void UI_SaveTip::Update() {
   const SystemSaveMain::Notice& notice = SystemSaveMain::notice();
   const double now = engine().time().realtimeExact();

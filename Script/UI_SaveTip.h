@@ -27,7 +27,6 @@ class UI_SaveTip : public vt::Component {
   // The line for each kind of event ("" for none).
   static std::string TextFor(SystemSaveMain::NoticeKind kind);
 
-  void Awake() override;
   void Update() override;
 
   static void Register(vt::TypeRegistry& registry);

@@ -6,11 +6,6 @@
 #include "Script/Muisc_Sound.h"
 #include "Script/SystemSaveMain.h"
 
-void UI_Show_Chapter::Awake() {
-  ChapterName.Resolve(node());
-  ChapterCoin.Resolve(node());
-}
-
 void UI_Show_Chapter::But_GoPlay() {
   if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::CLICK, 0);
   if (SaveData* save = SystemSaveMain::mySave.get()) {

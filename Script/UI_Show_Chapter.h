@@ -26,7 +26,5 @@ class UI_Show_Chapter : public vt::Component {
   // Loads the scene "Play".
   void GoPlay();
 
-  void Awake() override;
-
   static void Register(vt::TypeRegistry& registry);
 };

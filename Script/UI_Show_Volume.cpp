@@ -7,10 +7,6 @@
 #include "Script/Muisc_Sound.h"
 #include "Script/UI_Show_Chapter.h"
 
-void UI_Show_Volume::Awake() {
-  VolumeName.Resolve(node());
-}
-
 void UI_Show_Volume::setONOFF(bool key) {
   if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::CLICK, 0);
   for (const auto& entry : chapter)

@@ -28,7 +28,5 @@ class UI_Show_Volume : public vt::Component {
   // Click sound, then shows (true) or hides (false) every chapter entry of this volume.
   void setONOFF(bool key);
 
-  void Awake() override;
-
   static void Register(vt::TypeRegistry& registry);
 };

@@ -1,6 +1,6 @@
-// The screen UI: rectangles from anchors under a scaled canvas, buttons clicked by a press and a
-// release over them (and only when interactable and shown), the topmost button taking the
-// press, vertical layout, and the list of what is shown.
+// The screen UI: rectangles from anchors under a scaled canvas, moved and grown by their nodes'
+// transforms, buttons clicked by a press and a release over them (and only when interactable and
+// shown), the topmost button taking the press, vertical layout, and the list of what is shown.
 
 #include <cmath>
 #include <vector>
@@ -104,6 +104,102 @@ TEST_F(UITest, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
   }
 }
 
+TEST_F(UITest, ANodesPositionAndScaleMoveItAndGrowItAboutItsPivotWithWhatItHolds) {
+  // A 100 x 50 box in the middle (pixels 620..820 x 1230..1330 unmoved), with a 10 x 10 corner
+  // child hung from its top right, 5 units in; the screen has two pixels per unit.
+  struct Case {
+    const char* what;
+    Vector2 pivot;
+    Vector3 position, scale;
+    Rect box, corner;
+  } cases[] = {
+      {"as placed", {0.5f, 0.5f}, {}, {1, 1, 1}, {620, 1230, 200, 100}, {790, 1300, 20, 20}},
+      {"moved", {0.5f, 0.5f}, {10, 20, 7}, {1, 1, 1}, {640, 1270, 200, 100}, {810, 1340, 20, 20}},
+      {"grown about the middle",
+       {0.5f, 0.5f},
+       {},
+       {2, 0.5f, 1},
+       {520, 1255, 400, 50},
+       {860, 1290, 40, 10}},
+      {"grown about the corner",
+       {0, 0},
+       {},
+       {2, 2, 1},
+       {720, 1280, 400, 200},
+       {1060, 1420, 40, 40}},
+      {"moved and grown",
+       {0.5f, 0.5f},
+       {-50, 0, 0},
+       {1.5f, 1.5f, 1},
+       {470, 1205, 300, 150},
+       {725, 1310, 30, 30}},
+      // A negative scale counts as its size: nothing is flipped.
+      {"turned inside out", {0, 0}, {}, {-1, 1, 1}, {720, 1280, 200, 100}, {890, 1350, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* box = world().CreateNode("Box", canvasNode);
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, c.pivot, {0, 0}, {100, 50});
+    box->SetLocalPosition(c.position);
+    box->SetLocalScale(c.scale);
+    Node* corner = world().CreateNode("Corner", box);
+    Place(corner, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {10, 10});
+    EXPECT_TRUE(SameRect(UIRectOf(*box), c.box));
+    EXPECT_TRUE(SameRect(UIRectOf(*corner), c.corner));
+    // A child without a rect transform fills the box wherever the box went.
+    EXPECT_TRUE(SameRect(UIRectOf(*world().CreateNode("Fill", box)), c.box));
+    Destroy(box);
+    Frames(1);
+  }
+}
+
+TEST_F(UITest, TextsGrowWithTheirNodeAndANodeShrunkToNothingShowsNone) {
+  Node* label = world().CreateNode("Label", canvasNode);
+  Place(label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 40});
+  Text* text = world().CreateNode("Inner", label)->AddComponent<Text>();
+  text->text = "hi";
+  text->fontSize = 20;
+  struct Case {
+    float scale;
+    int pixels;  // 0: not drawn
+  } cases[] = {{1, 40}, {1.5f, 60}, {0.5f, 20}, {0, 0}};
+  for (const Case& c : cases) {
+    label->SetLocalScale({c.scale, c.scale, 1});
+    const DrawList& list = engine().drawList();
+    if (c.pixels == 0) {
+      EXPECT_TRUE(list.ui.empty()) << c.scale;
+      continue;
+    }
+    ASSERT_EQ(list.ui.size(), 1u) << c.scale;
+    EXPECT_EQ(list.ui[0].fontSize, c.pixels) << c.scale;
+    EXPECT_FLOAT_EQ(list.ui[0].w, 400 * c.scale) << c.scale;
+  }
+}
+
+TEST_F(UITest, AMovedOrGrownButtonTakesPressesWhereItIsDrawn) {
+  Button* b = MakeButton("Ok", {0, 0});  // pixels 620..820 x 1180..1380 as placed
+  struct Case {
+    const char* what;
+    Vector3 position, scale;
+    float x, y;  // a pixel
+    bool hits;
+  } cases[] = {
+      {"outside it as placed", {}, {1, 1, 1}, 850, 1280, false},
+      {"grown over that pixel", {}, {1.5f, 1.5f, 1}, 850, 1280, true},
+      {"grown, above it", {}, {1.5f, 1.5f, 1}, 720, 1420, true},
+      {"shrunk away from its edge", {}, {0.5f, 0.5f, 1}, 640, 1280, false},
+      {"moved there", {300, 0, 0}, {1, 1, 1}, 1320, 1280, true},
+      {"moved away", {300, 0, 0}, {1, 1, 1}, 720, 1280, false},
+  };
+  for (const Case& c : cases) {
+    b->node().SetLocalPosition(c.position);
+    b->node().SetLocalScale(c.scale);
+    clicks->hits = 0;
+    Tap(c.x, c.y);
+    EXPECT_EQ(clicks->hits, c.hits ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(UITest, TheScaleBlendsWidthAndHeightByTheMatch) {
   struct Case {
     int w, h;
@@ -202,7 +298,9 @@ TEST_F(UITest, ButtonTargetsAndOperationsResolveOrAreRefused) {
       {"/Game", "", "Hit", true, "Game"},
       {"/Canvas/Panel", "UiClicks", "Hit", true, "Panel"},
       {"Inner", "", "Hit", true, "Inner"},
-      {"", "", "Hit", false, ""},  // the button's own node has no such operation
+      {".", "", "Hit", false, ""},       // the button's own node has no such operation
+      {"", "", "Hit", false, ""},        // it names no node
+      {"Inner/", "", "Hit", false, ""},  // not a path
       {"/Nowhere", "", "Hit", false, ""},
       {"/Game", "Button", "Hit", false, ""},  // a component that is not there
       {"/Game", "", "Missing", false, ""},

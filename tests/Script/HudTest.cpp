@@ -8,7 +8,6 @@
 
 #include "Engine/Button.h"
 #include "Engine/Camera.h"
-#include "Engine/RectTransform.h"
 #include "Engine/Slider.h"
 #include "Engine/Text.h"
 #include "Engine/TextMesh.h"
@@ -40,7 +39,8 @@ class HudTest : public PlayFixture {
     Step(0.15);
   }
   vt::Vector2 BarAt(size_t i) {
-    return Bar(i)->GetComponent<vt::RectTransform>()->anchoredPosition;
+    const vt::Vector3& at = Bar(i)->localPosition();
+    return {at.x, at.y};
   }
   // Whether slot i's bar hangs under the screen point of the floor at its enemy's feet: the
   // point inside it from side to side, its top edge just below the point.
@@ -234,7 +234,9 @@ TEST_F(HudTest, HeroCountersHideAtZeroAndShowTheirNumbers) {
   counters->txt.path = "Power";
   counters->Ico.path = "Icon";
   counters->Skilltxt.path = "Icon/Skill";
-  counters->Awake();
+  counters->txt.Resolve(*hero);
+  counters->Ico.Resolve(*hero);
+  counters->Skilltxt.Resolve(*hero);
   Frames(1);
   EXPECT_FALSE(power->activeSelf());
   EXPECT_FALSE(icon->activeSelf());

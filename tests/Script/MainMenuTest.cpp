@@ -9,7 +9,9 @@
 
 #include "Engine/AudioClip.h"
 #include "Engine/AudioSource.h"
+#include "Engine/DrawList.h"
 #include "Engine/Image.h"
+#include "Engine/Input.h"
 #include "Engine/Node.h"
 #include "Engine/Text.h"
 #include "Script/LoadScenesGo.h"
@@ -184,6 +186,56 @@ TEST_F(MainMenuTest, TabsSlideTheStripGrowTheirButtonAndSetTheIndicator) {
               "Pic/MenuTab" + std::to_string(c.page));
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"Sound/CLICK_Paper"});
   }
+}
+
+TEST_F(MainMenuTest, TheGrownTabAndTheSlidInPageTakePressesWhereTheyAreDrawn) {
+  // At 1080 x 1920 the menu's canvas has 1.5 pixels per unit. The tab bar is the bottom 240
+  // pixels; tab 2 is centred at (540, 120), 180 x 210 pixels as placed (450..630 x 15..225) and
+  // 216 x 252 once grown (432..648 x -6..246). Nothing else takes a press at (540, 235) or
+  // (640, 120).
+  platform_.SetScreenSize(1080, 1920);
+  OpenMenu();
+  Step(0.6);
+  TakeSounds();
+  // A press and a release at a pixel, then a second for the sound it makes to start and end
+  // (an effect is shorter than that, and the same one does not start twice at once).
+  auto tap = [&](float x, float y) {
+    platform_.InjectPointer({vt::PointerEvent::Kind::Down, {x, y}});
+    Frames(1);
+    platform_.InjectPointer({vt::PointerEvent::Kind::Up, {x, y}});
+    Step(1);
+  };
+  const std::vector<std::string> paper{"Sound/CLICK_Paper"};
+  tap(540, 235);
+  tap(640, 120);
+  EXPECT_TRUE(TakeSounds().empty()) << "tab 2 at its own size is not there";
+  EXPECT_EQ(menu()->page(), 0);
+
+  tap(540, 120);
+  ASSERT_EQ(menu()->page(), 2);
+  EXPECT_EQ(TakeSounds(), paper);
+  for (const vt::Vector2 at : {vt::Vector2(540, 235), vt::Vector2(640, 120)}) {
+    tap(at.x, at.y);
+    EXPECT_EQ(TakeSounds(), paper) << "the grown tab takes the press at " << at.x << ", " << at.y;
+  }
+  // Its label grew with it: 24 units at 1.5 pixels, times 1.2.
+  const std::string label = Find("Canvas/Tabs/Tab2/Label")->GetComponent<vt::Text>()->text;
+  int labelPixels = 0;
+  for (const vt::DrawUI& d : engine().drawList().ui)
+    if (d.kind == vt::DrawUI::Kind::Text && d.text == label) labelPixels = d.fontSize;
+  EXPECT_EQ(labelPixels, 43);
+
+  // The settings page slides in from the left: its music switch (170 units right of the middle,
+  // 320 below the top, 255 x 114 pixels) is then at (795, 1440).
+  tap(756, 120);
+  ASSERT_EQ(menu()->page(), 3);
+  ASSERT_TRUE(save().Music_Key);
+  tap(795, 1440);
+  EXPECT_FALSE(save().Music_Key);
+  EXPECT_FALSE(ReadSave()->Music_Key);
+  EXPECT_TRUE(Shown("Canvas/Pages/Setting/Music/OFF"));
+  tap(795 + 120, 1440 + 50);  // near its corner
+  EXPECT_TRUE(save().Music_Key);
 }
 
 TEST_F(MainMenuTest, OpeningTheMenuClicksOnceForThePageAndOnceForThePanel) {
