@@ -4,11 +4,11 @@
 
 #include "Engine/Engine.h"
 #include "Engine/Node.h"
-#include "Script/EnemyE.h"
-#include "Script/MainEnemy.h"
-#include "Script/MainPlay.h"
-#include "Script/MainScene.h"
-#include "Script/MainUI.h"
+#include "Script/Combat/EnemyE.h"
+#include "Script/Combat/MainEnemy.h"
+#include "Script/Hud/MainUI.h"
+#include "Script/Play/MainPlay.h"
+#include "Script/Stage/MainScene.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 

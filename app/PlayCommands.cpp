@@ -8,9 +8,9 @@
 #include "Engine/Input.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
-#include "Script/MainPlay.h"
-#include "Script/MainTile.h"
-#include "Script/MainTouch.h"
+#include "Script/Board/MainTile.h"
+#include "Script/Board/MainTouch.h"
+#include "Script/Play/MainPlay.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 

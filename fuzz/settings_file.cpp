@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Script/SystemSettings.h"
+#include "Script/Data/SystemSettings.h"
 
 namespace {
 

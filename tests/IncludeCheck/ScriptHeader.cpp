@@ -1,2 +1,2 @@
 // Compiled as the game's own files are: a game header (and the engine it uses) is found.
-#include "Script/SystemGameData.h"
+#include "Script/Data/SystemGameData.h"

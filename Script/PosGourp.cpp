@@ -1,9 +1,0 @@
-#include "Script/PosGourp.h"
-
-#include "Engine/TypeRegistry.h"
-
-void PosGourp::Register(vt::TypeRegistry& registry) {
-  registry.Add<PosGourp>("PosGourp")
-      .Field("cameraFOV", &PosGourp::cameraFOV)
-      .Field("pos", &PosGourp::pos);
-}
