@@ -25,7 +25,17 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+CommittedHook g_committed = nullptr;
+
+void Committed() {
+  if (g_committed) g_committed();
+}
+
 }  // namespace
+
+void SetCommittedHook(CommittedHook hook) {
+  g_committed = hook;
+}
 
 bool Exists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -129,15 +139,18 @@ void WriteTextAtomic(const std::filesystem::path& path, std::string_view text) {
     Fail("cannot replace", path, err);
   }
   SyncFolder(path.parent_path());
+  Committed();
 }
 
 void Remove(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot delete", path, errno);
+  Committed();
 }
 
 void Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) Fail("cannot rename", from, errno);
   SyncFolder(to.parent_path());
+  Committed();
 }
 
 void CreateFolders(const std::filesystem::path& folder) {

@@ -39,6 +39,12 @@ void Remove(const std::filesystem::path& path);
 void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 void CreateFolders(const std::filesystem::path& folder);
 
+// Called after each change these functions make to the persistent files has reached the file
+// system (a replace, a rename, a removal). A platform whose files live in memory until it copies
+// them out (the browser keeps them in its database) copies them then; nullptr: nothing is called.
+using CommittedHook = void (*)();
+void SetCommittedHook(CommittedHook hook);
+
 }  // namespace files
 
 // The user's data folder for an application: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "Engine/AudioClip.h"
 #include "Engine/Log.h"
@@ -89,7 +90,13 @@ void SdlAudio::Start(uint64_t id, const AudioClip& clip, bool loop, float volume
       Mix_FreeMusic(music_);
       music_ = nullptr;
     }
-    music_ = Mix_LoadMUS(clip.file.c_str());
+    // The browser build ships the music compressed, as OGG Vorbis beside a WAV header (which
+    // tells the engine its length): that copy plays when it is there.
+    std::filesystem::path file = clip.file;
+    if (std::filesystem::path ogg = std::filesystem::path(file).replace_extension(".ogg");
+        std::filesystem::exists(ogg))
+      file = ogg;
+    music_ = Mix_LoadMUS(file.c_str());
     if (!music_) {
       log_.Warning("The music \"" + clip.path + "\" does not play: " + Mix_GetError());
       return;

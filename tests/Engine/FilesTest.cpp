@@ -126,6 +126,37 @@ TEST_F(FilesTest, RemoveAndRename) {
   EXPECT_THROW(files::Rename(At("a"), At("c")), IoError);
 }
 
+// The committed hook (the browser build copies its files out to the browser's storage then)
+// comes once per change, after the change is in place, and never for a change that failed.
+std::string g_seenAtCommit;
+int g_commits = 0;
+fs::path g_watched;
+
+TEST_F(FilesTest, TheCommittedHookFollowsEachChangeThatHappened) {
+  g_commits = 0;
+  g_watched = At("save.json");
+  files::SetCommittedHook([] {
+    ++g_commits;
+    g_seenAtCommit = files::Exists(g_watched) ? files::ReadText(g_watched) : "(none)";
+  });
+  files::WriteTextAtomic(At("save.json"), "first");
+  EXPECT_EQ(g_commits, 1);
+  EXPECT_EQ(g_seenAtCommit, "first");
+  files::WriteTextAtomic(At("other"), "second");
+  files::Rename(At("other"), At("save.json"));
+  EXPECT_EQ(g_commits, 3);
+  EXPECT_EQ(g_seenAtCommit, "second");
+  files::Remove(At("save.json"));
+  EXPECT_EQ(g_commits, 4);
+  EXPECT_EQ(g_seenAtCommit, "(none)");
+  EXPECT_THROW(files::WriteTextAtomic(At("missing/save.json"), "x"), IoError);
+  EXPECT_THROW(files::Rename(At("missing"), At("save.json")), IoError);
+  EXPECT_EQ(g_commits, 4);
+  files::SetCommittedHook(nullptr);
+  files::WriteTextAtomic(At("save.json"), "unwatched");
+  EXPECT_EQ(g_commits, 4);
+}
+
 // Sets an environment variable for the life of the object, then puts back what was there.
 class ScopedEnv {
  public:
