@@ -6,15 +6,18 @@
 // The page's automation hook, vespertop_request(line), answers the automation driver's JSON
 // requests that read the game or act through its UI (state, ui, click, ...); the game plays in
 // real time, so stepping and injected pointer events are for the headless driver only, and
-// touches come from the browser. One request of its own, "where", tells where on the page a UI
-// element or a board cell is, for a test that touches it.
+// touches come from the browser. Two requests of its own: "where" tells where on the page a UI
+// element or a board cell is, for a test that touches it, and "frame_times" what the frames
+// since the last one cost.
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Camera.h"
@@ -47,22 +50,34 @@ struct WebGame {
 WebGame* g_game = nullptr;
 bool g_storageChanged = false;
 
+// What the frames cost in the page's thread, for the figures: frames run, their total and
+// longest time, since the last "frame_times" request.
+struct FrameTimes {
+  long frames = 0;
+  double totalMs = 0, longestMs = 0;
+} g_frameTimes;
+
 void Frame() {
+  const double start = emscripten_get_now();
   g_game->platform->Frame(*g_game->engine);
+  const double ms = emscripten_get_now() - start;
+  ++g_frameTimes.frames;
+  g_frameTimes.totalMs += ms;
+  g_frameTimes.longestMs = std::max(g_frameTimes.longestMs, ms);
   static bool shown = false;
   if (!shown && g_game->platform->sdl().framesPresented() > 0) {
     shown = true;
-    EM_ASM({ Module.vespertopFirstFrame && Module.vespertopFirstFrame(); });
+    EM_ASM(Module.vespertopFirstFrame());
   }
   if (g_storageChanged) {
     g_storageChanged = false;
-    EM_ASM({ Module.vespertopSyncStorage(); });
+    EM_ASM(Module.vespertopSyncStorage());
   }
 }
 
 // The requests the hook answers: those that read the game or go through its own UI.
 const std::set<std::string, std::less<>> kLiveCommands = {
-    "state", "statics", "log", "ui", "click", "save", "set_save", "where"};
+    "state", "statics", "log", "ui", "click", "save", "set_save", "where", "frame_times"};
 
 // A game pixel (origin at the bottom left of the game's 9:16 area) as a point of the page (CSS
 // pixels, origin at the top left of the canvas), where a finger would touch it.
@@ -93,7 +108,8 @@ vt::Json Where(const vt::Json& req) {
   MainPlay* play = MainPlay::Self();
   vt::Camera* camera = vt::Camera::Main(engine.world());
   if (!play || !camera) throw vespertop::CommandError("no play scene is loaded");
-  const float depth = req.contains("depth") ? static_cast<float>(vespertop::RequireNumber(req, "depth")) : 0;
+  const float depth =
+      req.contains("depth") ? static_cast<float>(vespertop::RequireNumber(req, "depth")) : 0;
   const vt::Vector3 p = camera->WorldToScreenPoint(
       play->origin() + vt::Vector3(cell[0].get<float>(), cell[1].get<float>(), depth));
   return PagePoint(sdl, {p.x, p.y});
@@ -170,8 +186,15 @@ int main(int argc, char** argv) {
       std::make_unique<vespertop::AutomationDriver>(*game->engine, game->platform->recorder());
   vespertop::RegisterAllCommands(*game->driver);
   game->driver->Register("where", Where);
+  game->driver->Register("frame_times", [](const vt::Json&) {
+    const FrameTimes t = std::exchange(g_frameTimes, {});
+    return vt::Json{{"frames", t.frames},
+                    {"meanMs", t.frames ? t.totalMs / static_cast<double>(t.frames) : 0.0},
+                    {"longestMs", t.longestMs},
+                    {"presented", g_game->platform->sdl().framesPresented()}};
+  });
   g_game = game;
-  EM_ASM({ Module.vespertopStarted && Module.vespertopStarted(); });
+  EM_ASM(Module.vespertopStarted());
   // The browser calls Frame() before each repaint; main() returns and the game lives on.
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;

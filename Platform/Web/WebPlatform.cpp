@@ -8,12 +8,9 @@ namespace vt {
 
 void WebPlatform::Vibrate() {
   // The same 300 ms as the desktop's rumble; a browser without the call (or one that refuses
-  // it before the first touch) simply does not vibrate.
+  // it before the first touch) does not vibrate.
   EM_ASM({
-    if (navigator.vibrate) try {
-        navigator.vibrate(300);
-      } catch (e) {
-      }
+    if (navigator.vibrate) navigator.vibrate(300);
   });
   if (recording_) recorder_.Vibrate();
 }

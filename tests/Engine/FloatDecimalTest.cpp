@@ -41,8 +41,8 @@ void Compare(uint32_t bits, long& compared, long& differ, std::string& report) {
   if (Bits(byPrintf) == Bits(byCharconv)) return;
   if (++differ <= 10) {
     char line[160];
-    std::snprintf(line, sizeof line, "bits 0x%08x (%.9g): printf way %.17g, to_chars %.17g\n",
-                  bits, static_cast<double>(f), byPrintf, byCharconv);
+    std::snprintf(line, sizeof line, "bits 0x%08x (%.9g): printf way %.17g, to_chars %.17g\n", bits,
+                  static_cast<double>(f), byPrintf, byCharconv);
     report += line;
   }
 }
