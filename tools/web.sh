@@ -2,6 +2,8 @@
 # The game for the browser (WebAssembly), built into build/web/:
 #   tools/web.sh          installs what is missing (apt-get), builds
 #   tools/web.sh serve    builds, then serves build/web/ on 127.0.0.1 and prints the address
+#   tools/web.sh test     builds, then plays the page by touch in headless Chromium posed as a phone
+#   tools/web.sh bench    builds this and the desktop build, then prints the browser's figures
 #   tools/web.sh libs     only the cross-built libraries (for timing them)
 # The libraries (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, FreeType) are cross-built from Debian's
 # source packages once, into a cache outside the checkout named after their package versions:
@@ -25,6 +27,8 @@ export DEBIAN_FRONTEND=noninteractive
 # compressed with vorbis-tools, the icons drawn with librsvg), and dpkg-dev for apt-get source.
 packages=(emscripten g++ cmake ninja-build python3 nlohmann-json3-dev libglm-dev
   fonts-noto-cjk fonttools vorbis-tools librsvg2-bin dpkg-dev gzip)
+# The browser test and the figures drive Chromium from Node.
+case "$mode" in test | bench) packages+=(chromium nodejs) ;; esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -65,7 +69,7 @@ for p in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype; do
 done
 key_text+="emscripten=$(dpkg-query -W -f='${Version}' emscripten) "
 key_text+="nlohmann=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev) glm=$(dpkg-query -W -f='${Version}' libglm-dev) "
-key_text+="script=$(sha256sum web/build-libs.sh | cut -c1-16)"
+key_text+="script=$(cat web/build-libs.sh web/sdl2-checks.cmake | sha256sum | cut -c1-16)"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vespertop-web/$key
 prefix=$cache/prefix
@@ -120,6 +124,12 @@ list=$(printf '"./", '; for f in "${files[@]}"; do printf '"%s", ' "$f"; done)
 sed -e "s/@BUILD@/$build_hash/" -e "s|@FILES@|[${list%, }]|" web/sw.js >"$out/sw.js"
 echo "Built the browser version into $out/ (build $build_hash)"
 
-if [ "$mode" = serve ]; then
-  exec python3 web/serve.py "$out" --port "${VESPERTOP_WEB_PORT:-8017}"
-fi
+case "$mode" in
+  serve) exec python3 web/serve.py "$out" --port "${VESPERTOP_WEB_PORT:-8017}" ;;
+  test) exec node web/test/browser-test.js "$out" ;;
+  bench)
+    bash tools/install-deps.sh
+    bash tools/build.sh release vespertop >/dev/null
+    exec node web/bench/figures.js "$out" build/release/app/vespertop
+    ;;
+esac

@@ -10,6 +10,7 @@ set -euo pipefail
 prefix=$1
 jobs=${2:-2}
 work="$prefix.work"
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 export NODE_PATH=/usr/share/nodejs
@@ -34,8 +35,14 @@ build() { # name source-dir cmake-flags...
   echo "web libraries: $name done in $((SECONDS - start)) s"
 }
 
-# SDL2 without threads (the page's main loop runs on the browser's own thread).
-build sdl2 libsdl2-[0-9]*/ -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+# SDL2 without threads (the page's main loop runs on the browser's own thread). Its configure
+# step is the slow one; for the versions it was recorded with, web/sdl2-checks.cmake answers it.
+sdl_checks=()
+if [ -d libsdl2-2.26.5+dfsg ] && emcc --version | head -1 | grep -q ' 3\.1\.6 '; then
+  sdl_checks=(-C "$here/sdl2-checks.cmake")
+fi
+build sdl2 libsdl2-[0-9]*/ "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
 build freetype freetype-[0-9]*/ -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build ttf libsdl2-ttf-[0-9]*/ -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
