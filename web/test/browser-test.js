@@ -151,6 +151,41 @@ async function main() {
     state = await page.request({ cmd: 'state' });
     check(state.save.Music_Key === false, 'after a reload the music is still off', JSON.stringify(state.save).slice(0, 200));
 
+    // A save file spoilt in the browser's storage is moved aside and the backup taken, as on the
+    // desktop, and what the storage holds then survives another reload.
+    await page.eval(`Module.FS.writeFile('/save/VespertopSave.txt', 'not a save'); Module.vespertopSyncStorage()`);
+    await page.until('vespertop.storageIdle()', 10000, 'the spoilt file in the storage');
+    await page.reload();
+    await started(page);
+    await page.until('vespertop.storageIdle()', 10000, 'the repaired save in the storage');
+    await page.reload();
+    await started(page);
+    const files = await page.eval(`Module.FS.readdir('/save')`);
+    state = await page.request({ cmd: 'state' });
+    check(files.some((f) => /^VespertopSave\.txt\.bad-\d+$/.test(f)) && files.includes('VespertopSave.txt') &&
+      state.save.Music_Key === false, 'a spoilt save is moved aside and the backup taken', files.join(' '));
+
+    // The page hidden: the game's clock stands still, and goes on from there when it is back.
+    const hide = (hidden) => page.eval(`(() => {
+      if (${hidden}) {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      } else {
+        delete document.hidden;
+        delete document.visibilityState;
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
+    })()`);
+    const t0 = (await page.request({ cmd: 'state' })).time;
+    await hide(true);
+    await sleep(1500);
+    const t1 = (await page.request({ cmd: 'state' })).time;
+    await hide(false);
+    await sleep(500);
+    const t2 = (await page.request({ cmd: 'state' })).time;
+    check(t1 - t0 < 0.2 && t2 - t1 > 0.2 && t2 - t1 < 1.2, 'a hidden page stops the game clock, which goes on afterwards',
+      `time ${t0.toFixed(2)}, hidden 1.5 s: ${t1.toFixed(2)}, back 0.5 s: ${t2.toFixed(2)}`);
+
     // Offline: with the server gone the page starts from its offline copy.
     await page.until('navigator.serviceWorker && navigator.serviceWorker.controller !== null', 10000, 'the service worker');
     server.kill();
