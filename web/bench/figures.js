@@ -63,9 +63,9 @@ async function waitBoard(page) {
   await page.until(`(() => { const s = vespertop.request({cmd: 'state'}); return s.scene === 'Play' && s.play.touch_Key && !s.play.boardBusy; })()`, 60000, 'the board to take a move');
 }
 
-// The desktop build on the same scene: the same save fields, the same drag, frames drawn offscreen
+// The desktop build on the same scene: the same save fields, a clearing drag, frames drawn offscreen
 // at the phone's pixels; milliseconds a frame.
-async function desktopFrameMs(drag) {
+async function desktopFrameMs() {
   if (!fs.existsSync(desktop)) return null;
   const data = fs.mkdtempSync('/tmp/vespertop-figures-');
   const game = spawn(desktop, ['--automation', '--render', '--size', '824x1830', '--data-dir', data], { stdio: ['pipe', 'pipe', 'inherit'] });
@@ -77,7 +77,13 @@ async function desktopFrameMs(drag) {
   await ask({ cmd: 'set_save', fields: sevenEnemies });
   await ask({ cmd: 'load', scene: 'Play' });
   await ask({ cmd: 'wait_input', timeout: 30 });
-  const enemies = (await ask({ cmd: 'state' })).enemies.filter((e) => e).length;
+  // The stage's enemies walk in while the board opens.
+  await ask({ cmd: 'step', seconds: 3 });
+  await ask({ cmd: 'wait_input', timeout: 30 });
+  const state = await ask({ cmd: 'state' });
+  const enemies = state.enemies.filter((e) => e).length;
+  const drag = findClearingDrag(boardOf(state.tiles));
+  if (!drag) throw new Error('desktop: no line on the board clears a run');
   await ask({ cmd: 'drag', from: drag.from, to: drag.to });
   const t0 = process.hrtime.bigint();
   const stepped = await ask({ cmd: 'step', seconds: 2 });
@@ -120,13 +126,15 @@ async function main() {
     // The menu, standing.
     await sleep(1000);
     const menu = await rate(page, 4);
-    console.log(`menu: ${menu.raf.toFixed(1)} animation frames/s, ${menu.game.toFixed(1)} game frames/s, a game frame ${menu.meanMs.toFixed(2)} ms in the page's thread (longest ${menu.longestMs.toFixed(1)} ms)`);
+    console.log(`menu: ${menu.raf.toFixed(1)} animation frames/s, ${menu.game.toFixed(1)} game frames/s, ${(1000 / menu.raf).toFixed(1)} ms apart; a game frame ${menu.meanMs.toFixed(2)} ms in the page's thread (longest ${menu.longestMs.toFixed(1)} ms)`);
 
     // A turn with seven enemies.
     await page.request({ cmd: 'set_save', fields: sevenEnemies });
     await page.request({ cmd: 'save' });
     await page.until('vespertop.storageIdle()', 10000);
     await firstFrame(page, url + '?scene=Play');
+    await waitBoard(page);
+    await sleep(3000);  // the stage's enemies walk in while the board opens
     await waitBoard(page);
     const state = await page.request({ cmd: 'state' });
     const enemies = state.enemies.filter((e) => e).length;
@@ -136,10 +144,10 @@ async function main() {
     const to = await page.request({ cmd: 'where', cell: drag.to, depth: -2 });
     await page.drag(from, to, 16);
     const turn = await rate(page, 2);
-    console.log(`turn with ${enemies} enemies: ${turn.raf.toFixed(1)} animation frames/s, ${turn.game.toFixed(1)} game frames/s, a game frame ${turn.meanMs.toFixed(2)} ms in the page's thread (longest ${turn.longestMs.toFixed(1)} ms)`);
+    console.log(`turn with ${enemies} enemies: ${turn.raf.toFixed(1)} animation frames/s, ${turn.game.toFixed(1)} game frames/s, ${(1000 / turn.raf).toFixed(1)} ms apart; a game frame ${turn.meanMs.toFixed(2)} ms in the page's thread (longest ${turn.longestMs.toFixed(1)} ms)`);
     await browser.close();
 
-    const d = await desktopFrameMs(drag);
+    const d = await desktopFrameMs();
     if (d)
       console.log(`desktop build, same turn (${d.enemies} enemies, software renderer offscreen at 824 x 1830): a frame ${d.ms.toFixed(2)} ms, against ${turn.meanMs.toFixed(2)} ms in the browser`);
     else
