@@ -75,6 +75,7 @@ async function desktopFrameMs() {
   lines.on('line', (l) => { if (waiting) { const w = waiting; waiting = null; w(JSON.parse(l)); } else replies.push(l); });
   const ask = (req) => new Promise((resolve) => { waiting = resolve; game.stdin.write(JSON.stringify(req) + '\n'); });
   await ask({ cmd: 'set_save', fields: sevenEnemies });
+  await ask({ cmd: 'save' });
   await ask({ cmd: 'load', scene: 'Play' });
   await ask({ cmd: 'wait_input', timeout: 30 });
   // The stage's enemies walk in while the board opens.
