@@ -27,9 +27,9 @@ function check(ok, what, detail = '') {
   return ok;
 }
 
-function serve() {
+function serve(root = folder, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '..', 'serve.py'), folder, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const server = spawn('python3', [path.join(__dirname, '..', 'serve.py'), root, '--port', String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
     server.stdout.on('data', (d) => {
       const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
       if (m) resolve({ server, url: m[0] });
@@ -78,6 +78,7 @@ async function started(page) {
 
 async function main() {
   const { server, url } = await serve();
+  let next = null;
   const browser = Browser.launch();
   let page;
   try {
@@ -90,7 +91,24 @@ async function main() {
     const viewport = await page.eval('[innerWidth, innerHeight, devicePixelRatio, canvas.width, canvas.height, document.scrollingElement.scrollHeight]');
     check(viewport[0] === 412 && viewport[1] === 915 && viewport[2] === 2 && viewport[3] === 824 && viewport[4] === 1830,
       'the canvas fills the phone screen at its pixel density', viewport.join(' '));
+    check(viewport[5] <= 915, 'the page does not scroll', `scroll height ${viewport[5]}`);
+    const menuDefault = await page.eval(`(() => { const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(e); return e.defaultPrevented; })()`);
+    check(menuDefault, 'a long press opens no context menu');
     const menuShot = await keep(page, '1-menu');
+
+    // Turned on its side, then upright again: the canvas follows, the game keeps 9:16 in the middle.
+    await page.posePhone(915, 412);
+    await sleep(800);
+    const side = await page.eval('[canvas.width, canvas.height]');
+    const sideTab = await page.request({ cmd: 'where', path: 'Canvas/Tabs/Tab2' });
+    await page.posePhone();
+    await sleep(800);
+    const upright = await page.eval('[canvas.width, canvas.height]');
+    const uprightTab = await page.request({ cmd: 'where', path: 'Canvas/Tabs/Tab2' });
+    check(side[0] === 1830 && side[1] === 824 && Math.abs(sideTab.x - 457.5) < 20 && sideTab.y > 300 && sideTab.y < 412 &&
+      upright[0] === 824 && upright[1] === 1830 && Math.abs(uprightTab.x - 206) < 20,
+      'the game follows the phone turned on its side and back', `${side} ${JSON.stringify(sideTab)} ${upright} ${JSON.stringify(uprightTab)}`);
     check(distinctColours(menuShot) > 8, 'the menu is drawn', `${distinctColours(menuShot)} colours`);
 
     // A tab by touch: the settings page comes on screen.
@@ -195,12 +213,26 @@ async function main() {
     state = await page.request({ cmd: 'state' });
     check(state.scene === 'Menu', 'with no server the page starts from its offline copy');
     await keep(page, '5-offline');
+
+    // A new build at the same address: its worker takes over and the old build's copy goes.
+    const oldCaches = await page.eval('caches.keys()');
+    const newer = fs.mkdtempSync(path.join(require('os').tmpdir(), 'vespertop-newer-'));
+    for (const f of fs.readdirSync(folder)) fs.copyFileSync(path.join(folder, f), path.join(newer, f));
+    const sw = fs.readFileSync(path.join(newer, 'sw.js'), 'utf8');
+    fs.writeFileSync(path.join(newer, 'sw.js'), sw.replace(/const CACHE = 'vespertop-([0-9a-f]+)'/, "const CACHE = 'vespertop-$1n'"));
+    next = await serve(newer, new URL(url).port);
+    await page.reload();
+    await started(page);
+    const newCaches = await page.until(`caches.keys().then((k) => k.length === 1 && k[0].endsWith('n') ? k : null)`, 20000, 'the new build in the cache');
+    check(oldCaches.length === 1 && newCaches[0] === oldCaches[0] + 'n', 'a new build replaces the cached one', `${oldCaches} -> ${newCaches}`);
+    fs.rmSync(newer, { recursive: true, force: true });
   } catch (e) {
     ++failed;
     console.log('FAILED: ' + e.message);
     if (page) console.log(page.console.slice(-30).join('\n'));
   } finally {
     server.kill();
+    if (next) next.server.kill();
     await browser.close();
   }
   console.log(`${passed} passed, ${failed} failed`);
