@@ -126,7 +126,18 @@ echo "Built the browser version into $out/ (build $build_hash)"
 
 case "$mode" in
   serve) exec python3 web/serve.py "$out" --port "${VESPERTOP_WEB_PORT:-8017}" ;;
-  test) exec node web/test/browser-test.js "$out" ;;
+  test)
+    # The save file's numbers: the browser's way of writing floats against the desktop's.
+    digest=build/web-host/float-digest
+    g++ -O2 -std=c++20 -I. web/test/float-digest.cpp Engine/FloatDecimal.cpp -o "$digest"
+    em++ -O2 -std=c++20 -I. web/test/float-digest.cpp Engine/FloatDecimal.cpp -sENVIRONMENT=node \
+      -sSINGLE_FILE=1 -o "$digest.js"
+    host_digest=$("$digest")
+    web_digest=$(node "$digest.js")
+    echo "floats written as on the desktop: $host_digest; in the browser: $web_digest"
+    [ "$host_digest" = "$web_digest" ] || { echo "FAILED: the browser writes floats differently" >&2; exit 1; }
+    exec node web/test/browser-test.js "$out"
+    ;;
   bench)
     bash tools/install-deps.sh
     bash tools/build.sh release vespertop >/dev/null
