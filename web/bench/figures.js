@@ -95,6 +95,9 @@ async function desktopFrameMs() {
 }
 
 async function main() {
+  // Headless Chromium draws WebGL on the processor: the figures below move with the machine's load.
+  const os = require('os');
+  console.log(`machine: ${os.cpus().length} processors, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}`);
   // The download.
   let total = 0;
   const sizes = [];
