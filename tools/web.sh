@@ -94,8 +94,8 @@ mkdir -p "$sounds"
 for wav in "$host"/generated/Resources/Sound/*.wav; do
   name=$(basename "$wav" .wav)
   if [ "$name" = Music ]; then
-    if [ ! -f "$sounds/Music.ogg" ] || [ "$wav" -nt "$sounds/Music.ogg" ]; then
-      oggenc -Q -q 2 -o "$sounds/Music.ogg" "$wav"
+    if [ ! -f "$sounds/Music.ogg" ] || [ "$wav" -nt "$sounds/Music.ogg" ] || [ tools/web.sh -nt "$sounds/Music.ogg" ]; then
+      oggenc -Q -q 4 -o "$sounds/Music.ogg" "$wav"
       python3 web/wav-header.py "$wav" "$sounds/Music.wav"
     fi
   else
