@@ -114,9 +114,11 @@ async function main() {
     // A tab by touch: the settings page comes on screen.
     const before = await page.request({ cmd: 'where', path: 'Canvas/Pages/Setting/Title' });
     await tapUi(page, 'Canvas/Tabs/Tab3');
-    await sleep(1200);
-    const after = await page.request({ cmd: 'where', path: 'Canvas/Pages/Setting/Title' });
     const onScreen = (p) => p.x > 0 && p.x < 412 && p.y > 0 && p.y < 915;
+    const settled = `(() => { const p = vespertop.request({ cmd: 'where', path: 'Canvas/Pages/Setting/Title' });
+      return p.x > 150 && p.x < 262 ? p : null; })()`;
+    const after = await page.until(settled, 10000, 'the settings page').catch(() => null) ||
+      await page.request({ cmd: 'where', path: 'Canvas/Pages/Setting/Title' });
     check(!onScreen(before) && onScreen(after), 'a touch on the settings tab shows the settings page',
       `title at ${JSON.stringify(before)} then ${JSON.stringify(after)}`);
     await keep(page, '2-settings');
@@ -131,9 +133,13 @@ async function main() {
 
     // Chapter 1 by touch.
     await tapUi(page, 'Canvas/Tabs/Tab0');
-    await sleep(1200);
+    await page.until(`(() => { const p = vespertop.request({ cmd: 'where', path: 'Canvas/Pages/Campaign/Title' });
+      return p.x > 150 && p.x < 262; })()`, 10000, 'the campaign page');
+    await sleep(300);
     await tapUi(page, 'Canvas/Pages/Campaign/List/Volume0');
-    await sleep(800);
+    await page.until(`vespertop.request({ cmd: 'ui' }).elements.some((e) => e.path === 'Canvas/Pages/Campaign/List/Chapter0' && e.kind === 'button')`,
+      10000, 'the chapter list');
+    await sleep(500);
     await tapUi(page, 'Canvas/Pages/Campaign/List/Chapter0');
     await page.until(`vespertop.request({cmd: 'state'}).scene === 'Play'`, 15000, 'the play scene');
     await page.until(`(() => { const s = vespertop.request({cmd: 'state'}); return s.play && s.play.touch_Key && !s.play.boardBusy; })()`, 30000, 'the board to take a move');
