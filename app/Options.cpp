@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace vespertop {
 
@@ -78,10 +80,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--seconds") {
       if (auto v = value(i, a)) {
-        double s = 0;
-        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
-        if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(s) || s < 0 ||
-            s > 3600)
+        // strtod, not from_chars: the browser build's C++ library reads no floating point with
+        // from_chars. The game never changes the C locale, so the decimal point is a point.
+        char* end = nullptr;
+        const bool plain = !v->empty() && v->find_first_not_of("0123456789.eE-") == v->npos &&
+                           (std::isdigit(static_cast<unsigned char>((*v)[0])) || (*v)[0] == '.');
+        const double s = plain ? std::strtod(v->c_str(), &end) : -1;
+        if (!end || end != v->c_str() + v->size() || !std::isfinite(s) || s < 0 || s > 3600)
           r.error = "--seconds needs a number of seconds from 0 to 3600, not \"" + *v + "\"";
         else
           r.options.seconds = s;
