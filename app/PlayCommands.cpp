@@ -93,11 +93,21 @@ HeldPointer& Held() {
 
 // A line still held by a drag that did not let go is let go where it is (which commits its move
 // if it stands shifted), as the next request's press would.
-void EndHeld(vt::Engine& engine, vt::NullPlatform& platform) {
+// True when it let a line go.
+bool EndHeld(vt::Engine& engine, vt::NullPlatform& platform) {
   HeldPointer& held = Held();
-  if (!held.held) return;
+  if (!held.held) return false;
   held.held = false;
-  if (engine.input().pointerHeld()) Press(engine, platform, vt::PointerEvent::Kind::Up, held.at);
+  if (!engine.input().pointerHeld()) return false;
+  Press(engine, platform, vt::PointerEvent::Kind::Up, held.at);
+  return true;
+}
+
+// The gate, once a held line may have been let go by this request.
+void RequireOpenGate(const PlayParts& parts, bool letGo) {
+  if (parts.touch->touch_Key) return;
+  throw CommandError(letGo ? "the held line was let go and its move began; the input gate is closed"
+                           : "the input gate is closed");
 }
 
 vt::Json PreviewState(const MainPlay& play) {
@@ -173,9 +183,9 @@ void RegisterPlayCommands(AutomationDriver& driver) {
       release = it->get<bool>();
     }
     RequirePlay(engine);
-    EndHeld(engine, platform);
+    const bool letGo = EndHeld(engine, platform);
     PlayParts parts = RequirePlay(engine);
-    if (!parts.touch->touch_Key) throw CommandError("the input gate is closed");
+    RequireOpenGate(parts, letGo);
     if (engine.input().pointerHeld()) throw CommandError("the pointer is already down");
 
     vt::Vector2 at = ScreenOf(parts, from, 0);
@@ -208,9 +218,9 @@ void RegisterPlayCommands(AutomationDriver& driver) {
   driver.Register("tap", [&engine, &platform](const vt::Json& req) {
     const Cell cell = RequireCell(req, "cell");
     RequirePlay(engine);
-    EndHeld(engine, platform);
+    const bool letGo = EndHeld(engine, platform);
     PlayParts parts = RequirePlay(engine);
-    if (!parts.touch->touch_Key) throw CommandError("the input gate is closed");
+    RequireOpenGate(parts, letGo);
     if (engine.input().pointerHeld()) throw CommandError("the pointer is already down");
     const vt::Vector2 at = ScreenOf(parts, cell, 0);
     Press(engine, platform, vt::PointerEvent::Kind::Down, at);
