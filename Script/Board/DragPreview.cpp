@@ -20,7 +20,7 @@ constexpr const char* kGlowPrefab = "Board/PreviewGlow";
 constexpr const char* kLabelPrefab = "Board/PowerLabel";
 // The glow stands just behind its tile, a little larger, so that it rims the tile.
 constexpr float kGlowDepth = 0.05f;
-constexpr float kGlowScale = 1.22f;
+constexpr float kGlowScale = 1.28f;
 // The label over a hero figure, in front of it.
 const vt::Vector3 kLabelOffset{0, 0.66f, -0.3f};
 

@@ -7,27 +7,24 @@ from palette import CREAM, GOLD, INK, LAMP
 
 
 def glow(inner, outer):
-    # A rounded square of light, brightest at the tile's edge and fading outwards; the tile
-    # itself covers the middle.
+    # Soft light round a tile, brightest at the tile's edge and fading outwards, no rim line;
+    # the tile itself covers the middle.
     defs = (
         '<radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
-        f'<stop offset="0.55" stop-color="{inner}" stop-opacity="0.95"/>'
-        f'<stop offset="0.78" stop-color="{outer}" stop-opacity="0.55"/>'
+        f'<stop offset="0.55" stop-color="{inner}" stop-opacity="1"/>'
+        f'<stop offset="0.78" stop-color="{inner}" stop-opacity="0.8"/>'
+        f'<stop offset="0.9" stop-color="{outer}" stop-opacity="0.35"/>'
         f'<stop offset="1" stop-color="{outer}" stop-opacity="0"/>'
         "</radialGradient>"
     )
-    body = (
-        '<rect x="4" y="4" width="120" height="120" rx="30" fill="url(#g)"/>'
-        f'<rect x="12" y="12" width="104" height="104" rx="20" fill="none" stroke="{inner}" '
-        'stroke-width="6" opacity="0.9"/>'
-    )
+    body = '<rect x="0" y="0" width="128" height="128" rx="34" fill="url(#g)"/>'
     return defs, body
 
 
 def shaft():
     body = (
-        f'<rect x="0" y="9" width="128" height="14" fill="{INK}" opacity="0.85"/>'
-        f'<rect x="0" y="12" width="128" height="8" fill="{CREAM}"/>'
+        f'<rect x="0" y="5" width="128" height="22" fill="{INK}"/>'
+        f'<rect x="0" y="10" width="128" height="12" fill="{CREAM}"/>'
     )
     return 128, 32, body
 
@@ -36,10 +33,18 @@ def head():
     body = (
         f'<path d="M18 14 L110 64 L18 114 L40 64 Z" fill="{CREAM}" stroke="{INK}" '
         'stroke-width="7" stroke-linejoin="round"/>'
-        f'<path d="M30 30 L86 62" stroke="#ffffff" stroke-width="6" stroke-linecap="round" '
-        'opacity="0.5"/>'
     )
     return 128, 128, body
+
+
+def pill():
+    # The dark tab a preview's "+1.5" stands on, rimmed in gold like the panels.
+    body = (
+        f'<rect x="4" y="4" width="152" height="72" rx="36" fill="{INK}" opacity="0.82"/>'
+        f'<rect x="7" y="7" width="146" height="66" rx="33" fill="none" stroke="{GOLD}" '
+        'stroke-width="5"/>'
+    )
+    return 160, 80, body
 
 
 def write_all(svg, write):
@@ -47,6 +52,8 @@ def write_all(svg, write):
     write("BoardGlow", svg(128, 128, body, defs))
     defs, body = glow(CREAM, GOLD)
     write("HintGlow", svg(128, 128, body, defs))
+    w, h, body = pill()
+    write("PreviewPill", svg(w, h, body))
     w, h, body = shaft()
     write("HintShaft", svg(w, h, body))
     w, h, body = head()
