@@ -18,26 +18,11 @@ namespace {
 
 constexpr const char* kGlowPrefab = "Board/PreviewGlow";
 constexpr const char* kLabelPrefab = "Board/PowerLabel";
-// The glow stands just behind its tile, a little larger, so that it rims the tile.
+// The glow stands just behind its tile, larger, so that its light shows round the tile.
 constexpr float kGlowDepth = 0.05f;
 constexpr float kGlowScale = 1.28f;
 // The label over a hero figure, in front of it.
 const vt::Vector3 kLabelOffset{0, 0.66f, -0.3f};
-
-bool InLine(const BoardRules::Move& m, const TileCell& c) {
-  return m.row ? c.y == m.index : c.x == m.index;
-}
-
-// Where a tile stands once the move has settled its line.
-TileCell AfterMove(const BoardRules::Move& m, TileCell c) {
-  if (!InLine(m, c)) return c;
-  const int shift = ((m.offset % 5) + 5) % 5;
-  if (m.row)
-    c.x = (c.x + shift) % 5;
-  else
-    c.y = (c.y + shift) % 5;
-  return c;
-}
 
 bool SameMove(const BoardRules::Move& a, const BoardRules::Move& b) {
   return a.row == b.row && a.index == b.index && ((a.offset - b.offset) % 5 + 5) % 5 == 0;
@@ -90,11 +75,15 @@ void DragPreview::Recompute(bool moved, const BoardRules::Move& move) {
   if (moved) {
     pass_ = BoardRules::FirstPass(BoardRules::Shifted(grid_, move), party_);
     ++passes_;
+    // Which tile will stand in each cell: the tiles' places moved as the grid is.
+    BoardRules::Grid places{};
+    for (size_t i = 0; i < play->TileG.size(); ++i)
+      if (const MainTile* t = play->TileG[i].get(); t && BoardRules::OnBoard(t->TilePos))
+        places[t->TilePos.x][t->TilePos.y] = static_cast<int32_t>(i) + 1;
+    places = BoardRules::Shifted(places, move);
     for (const TileCell& c : pass_.cleared) {
-      MainTile* found = nullptr;
-      for (const auto& t : play->TileG)
-        if (t && AfterMove(move, t->TilePos) == c) found = t.get();
-      targets_.emplace_back(found);
+      const int32_t i = places[c.x][c.y];
+      targets_.emplace_back(i > 0 ? play->TileG[static_cast<size_t>(i) - 1].get() : nullptr);
     }
   }
 
@@ -114,8 +103,6 @@ void DragPreview::Recompute(bool moved, const BoardRules::Move& move) {
     label->SetPosition(figure->position() + kLabelOffset);
     const std::string text = PowerText(power);
     if (auto* mesh = label->GetComponent<vt::TextMesh>()) mesh->text = text;
-    for (const auto& child : label->children())
-      if (auto* mesh = child->GetComponent<vt::TextMesh>()) mesh->text = text;
   }
 }
 

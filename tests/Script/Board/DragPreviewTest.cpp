@@ -120,6 +120,18 @@ class DragPreviewTest : public PlayFixture {
   }
   DragPreview* preview() { return play()->node().GetComponent<DragPreview>(); }
   MoveHint* hint() { return play()->node().GetComponent<MoveHint>(); }
+  // The cells under the glows that show, the line's wrapping taken round.
+  Cells GlowCells() {
+    Cells out;
+    for (const auto& child : play()->node().children()) {
+      if (child->name != "PreviewGlow" || !child->activeSelf()) continue;
+      const vt::Vector3 at = child->position() - play()->origin();
+      const int x = static_cast<int>(std::lround(at.x));
+      const int y = static_cast<int>(std::lround(at.y));
+      out.insert({(x % 5 + 5) % 5, (y % 5 + 5) % 5});
+    }
+    return out;
+  }
   // Lets the rest of a turn run out (the heroes find nobody to strike).
   void FinishTurn() {
     ASSERT_TRUE(WaitQuiet());
@@ -165,6 +177,10 @@ TEST_F(DragPreviewTest, HeldLinesShowWhatAnIndependentModelClearsAndCharges) {
               << Describe(rows) << (horizontal ? "row " : "column ") << line << " by " << d;
           const std::array<float, 5> power = ModelPower(after, expected);
           for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(preview()->pass().power[i], power[i]);
+          if (d == std::round(d)) {
+            // Snapped on a whole cell: the glows stand on exactly the cells that would clear.
+            EXPECT_EQ(GlowCells(), expected) << Describe(rows) << "line " << line << " by " << d;
+          }
           ++held;
           withClears += !expected.empty();
         }
