@@ -1,0 +1,186 @@
+#include "app/ReplaySession.h"
+
+#include "Engine/Engine.h"
+#include "Engine/Files.h"
+#include "Engine/ReplayPlatform.h"
+#include "Script/SystemSaveMain.h"
+
+namespace vespertop {
+namespace {
+
+// The settings that change how a play unfolds, as the replay keeps them (and a playback would
+// put back). The game has none of its own yet: the object stays empty until it does.
+vt::Json PlaySettings() {
+  return vt::Json::object();
+}
+
+bool IsEndless(const std::string& scene) {
+  return scene == "Infinite3" || scene == "Infinite5";
+}
+
+}  // namespace
+
+ReplaySession::ReplaySession(vt::Engine& engine, vt::ReplayPlatform& platform)
+    : engine_(engine), platform_(platform) {
+  engine_.scenes().SetBuildHooks([this](const std::string& s) { BeforeBuild(s); },
+                                 [this](const std::string& s) { AfterBuild(s); });
+  platform_.SetFrameHook([this] { OnFrame(); });
+}
+
+ReplaySession::~ReplaySession() {
+  engine_.scenes().SetBuildHooks(nullptr, nullptr);
+  platform_.SetFrameHook(nullptr);
+}
+
+bool ReplaySession::recording() const {
+  return keeping_ && platform_.tracking();
+}
+
+ReplayFile ReplaySession::Current() const {
+  if (!keeping_) {
+    if (platform_.playing()) throw ReplayError("a replay is being played, not a play recorded");
+    throw ReplayError(
+        "no play scene is being played (replays are kept of Play, Infinite3 and "
+        "Infinite5)");
+  }
+  if (platform_.trackFull())
+    throw ReplayError("this play has gone on too long to be kept as a replay");
+  ReplayFile r = header_;
+  r.track = platform_.track();
+  return r;
+}
+
+std::filesystem::path ReplaySession::RecordPath() const {
+  return std::filesystem::path(engine_.dataFolder().string() + kRecordName);
+}
+
+ReplayFile ReplaySession::ReadFile(const std::filesystem::path& path) const {
+  const vt::files::Entry entry = vt::files::Look(path);
+  if (entry.kind == vt::files::EntryKind::Missing)
+    throw ReplayError("there is no file " + path.string());
+  if (entry.kind != vt::files::EntryKind::File)
+    throw ReplayError(path.string() + " is not a file" +
+                      (entry.error.empty() ? "" : " (" + entry.error + ")"));
+  if (entry.size > ReplayFile::kMaxFileSize)
+    throw ReplayError(path.string() + ": the file is too large to be a replay");
+  std::string text;
+  try {
+    text = vt::files::ReadText(path);
+  } catch (const vt::IoError& e) {
+    throw ReplayError(e.what());
+  }
+  try {
+    return ReplayFile::FromText(text);
+  } catch (const ReplayError& e) {
+    throw ReplayError(path.string() + ": " + e.what());
+  }
+}
+
+void ReplaySession::BeforeBuild(const std::string& scene) {
+  if (keeping_ && recordSet_) WriteRecord();  // the whole run, to its end
+  keeping_ = false;
+  platform_.StopTrack();
+  if (watch_ && watch_->leaving) {
+    // Back from a watched replay: the game's own clock, generator and files again.
+    platform_.EndPlayback(watch_->ticks);
+    platform_.UseMemoryFiles(false);
+    engine_.time().Restore(watch_->clock);
+    engine_.random().Restore(watch_->random);
+    engine_.input().Reset();
+    watch_.reset();
+  }
+  if (pending_) {
+    const ReplayFile& r = *pending_;
+    engine_.random().Restore(r.random);
+    engine_.time().Restore(r.clock);
+    engine_.input().Restore(r.input);
+    return;
+  }
+  if (platform_.playing() || !ReplayFile::IsPlayScene(scene)) return;
+  header_.scene = scene;
+  header_.screenWidth = platform_.screenWidth();
+  header_.screenHeight = platform_.screenHeight();
+  header_.random = engine_.random().state();
+  header_.clock = engine_.time().state();
+  header_.input = engine_.input().state();
+  header_.save = nullptr;
+  header_.settings = vt::Json::object();
+  keeping_ = true;
+}
+
+void ReplaySession::AfterBuild(const std::string& scene) {
+  if (pending_) {
+    ReplayFile r = std::move(*pending_);
+    pending_.reset();
+    platform_.StartPlayback(std::move(r.track), r.screenWidth, r.screenHeight);
+    return;
+  }
+  if (!keeping_ || header_.scene != scene) return;
+  const auto save = SystemSaveMain::mySave;
+  header_.save = save ? vt::RecordToJson(*save) : vt::Json(nullptr);
+  header_.settings = PlaySettings();
+  startRecord_ = save ? save->InfiniteMaxLevel : 0;
+  recordSet_ = false;
+  if (!save) {
+    keeping_ = false;  // a play scene with no record is not one the game plays
+    return;
+  }
+  platform_.StartTrack();
+}
+
+void ReplaySession::OnFrame() {
+  if (watch_ && !watch_->leaving && (platform_.playbackOver() || platform_.interrupted())) {
+    watch_->leaving = true;
+    engine_.scenes().LoadScene(watch_->returnScene);
+    return;
+  }
+  if (!keeping_ || recordSet_ || !IsEndless(header_.scene)) return;
+  const auto save = SystemSaveMain::mySave;
+  if (save && save->InfiniteMaxLevel > startRecord_) {
+    recordSet_ = true;
+    WriteRecord();
+  }
+}
+
+void ReplaySession::WriteRecord() {
+  try {
+    const std::string text = Current().ToText();
+    vt::files::CreateFolders(engine_.dataFolder());
+    vt::files::WriteTextAtomic(RecordPath(), text);
+  } catch (const std::exception& e) {
+    engine_.log().Error(std::string("the record's replay could not be kept: ") + e.what());
+  }
+}
+
+void ReplaySession::Play(const ReplayFile& replay) {
+  // Fresh files in memory holding the record the scene loaded when it was recorded.
+  platform_.UseMemoryFiles(true);
+  vt::Storage& files = engine_.storage();
+  files.CreateFolders(engine_.dataFolder());
+  SaveData save = vt::RecordCodec<SaveData>::Read(replay.save);
+  files.ReplaceAtomic(SystemSaveMain::SavePath(), SystemSaveMain::ToFileText(save));
+  keeping_ = false;
+  platform_.StopTrack();
+  pending_ = replay;
+  engine_.scenes().LoadSceneNow(replay.scene);
+}
+
+void ReplaySession::Watch(const ReplayFile& replay, std::string returnScene) {
+  Watching w;
+  w.returnScene = std::move(returnScene);
+  w.clock = engine_.time().state();
+  w.random = engine_.random().state();
+  w.ticks = platform_.ticks();
+  watch_ = std::move(w);
+  Play(replay);
+}
+
+bool ReplaySession::playing() const {
+  return platform_.playing();
+}
+
+bool ReplaySession::playbackOver() const {
+  return platform_.playbackOver();
+}
+
+}  // namespace vespertop
