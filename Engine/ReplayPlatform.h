@@ -39,7 +39,9 @@ class ReplayPlatform : public Platform {
 
   double Now() override;
   void PollEvents(Input& input) override;
-  bool wantsDrawList() const override { return inner_.wantsDrawList(); }
+  bool wantsDrawList() const override { return drawing_ && inner_.wantsDrawList(); }
+  // Whether frames are drawn (by default they are): a replay run faster draws only some.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   void Render(const DrawList& list) override { inner_.Render(list); }
   void Vibrate() override { inner_.Vibrate(); }
   int screenWidth() const override { return inner_.screenWidth(); }
@@ -92,6 +94,7 @@ class ReplayPlatform : public Platform {
   Platform& inner_;
   int64_t ticks_ = 0;
   int64_t offset_ = 0;  // live: ticks = inner's reading in ticks + offset_
+  bool drawing_ = true;
   bool tracking_ = false;
   bool trackFull_ = false;
   int64_t trackLast_ = 0;

@@ -33,9 +33,9 @@ void RegisterReplayCommands(AutomationDriver& driver, ReplaySession& session) {
   });
 }
 
-bool ReadReplayFile(ReplaySession& session, const std::string& path, ReplayFile& replay) {
+bool ReadReplayFile(vt::Storage& storage, const std::string& path, ReplayFile& replay) {
   try {
-    replay = session.ReadFile(path);
+    replay = ReadReplay(storage, path);
   } catch (const ReplayError& e) {
     std::fprintf(stderr, "vespertop: the replay cannot be played: %s\n", e.what());
     return false;

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace vt {
+class Storage;
+}
+
 namespace vespertop {
 
 class AutomationDriver;
@@ -14,6 +18,6 @@ struct ReplayFile;
 void RegisterReplayCommands(AutomationDriver& driver, ReplaySession& session);
 
 // Reads the replay file `path` into `replay`; on a bad file one line on standard error and false.
-bool ReadReplayFile(ReplaySession& session, const std::string& path, ReplayFile& replay);
+bool ReadReplayFile(vt::Storage& storage, const std::string& path, ReplayFile& replay);
 
 }  // namespace vespertop

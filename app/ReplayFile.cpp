@@ -217,4 +217,25 @@ ReplayFile ReplayFile::FromText(std::string_view text) {
   return r;
 }
 
+ReplayFile ReadReplay(vt::Storage& storage, const std::filesystem::path& path) {
+  const vt::FileEntry entry = storage.Look(path);
+  if (entry.kind == vt::FileKind::Missing) throw ReplayError("there is no file " + path.string());
+  if (entry.kind != vt::FileKind::File)
+    throw ReplayError(path.string() + " is not a file" +
+                      (entry.error.empty() ? "" : " (" + entry.error + ")"));
+  if (entry.size > ReplayFile::kMaxFileSize)
+    throw ReplayError(path.string() + ": the file is too large to be a replay");
+  std::string text;
+  try {
+    text = storage.Read(path);
+  } catch (const vt::IoError& e) {
+    throw ReplayError(e.what());
+  }
+  try {
+    return ReplayFile::FromText(text);
+  } catch (const ReplayError& e) {
+    throw ReplayError(path.string() + ": " + e.what());
+  }
+}
+
 }  // namespace vespertop

@@ -18,6 +18,7 @@
 // one ReplayError that names what is wrong; nothing is read from it then.
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "Engine/Input.h"
 #include "Engine/InputTrack.h"
 #include "Engine/Random.h"
+#include "Engine/Storage.h"
 
 namespace vespertop {
 
@@ -60,5 +62,8 @@ struct ReplayFile {
   // Throws ReplayError.
   static ReplayFile FromText(std::string_view text);
 };
+
+// Reads and checks a replay file through `storage`; ReplayError names the file and what is wrong.
+ReplayFile ReadReplay(vt::Storage& storage, const std::filesystem::path& path);
 
 }  // namespace vespertop

@@ -55,25 +55,7 @@ std::filesystem::path ReplaySession::RecordPath() const {
 }
 
 ReplayFile ReplaySession::ReadFile(const std::filesystem::path& path) const {
-  const vt::files::Entry entry = vt::files::Look(path);
-  if (entry.kind == vt::files::EntryKind::Missing)
-    throw ReplayError("there is no file " + path.string());
-  if (entry.kind != vt::files::EntryKind::File)
-    throw ReplayError(path.string() + " is not a file" +
-                      (entry.error.empty() ? "" : " (" + entry.error + ")"));
-  if (entry.size > ReplayFile::kMaxFileSize)
-    throw ReplayError(path.string() + ": the file is too large to be a replay");
-  std::string text;
-  try {
-    text = vt::files::ReadText(path);
-  } catch (const vt::IoError& e) {
-    throw ReplayError(e.what());
-  }
-  try {
-    return ReplayFile::FromText(text);
-  } catch (const ReplayError& e) {
-    throw ReplayError(path.string() + ": " + e.what());
-  }
+  return ReadReplay(engine_.storage(), path);
 }
 
 void ReplaySession::BeforeBuild(const std::string& scene) {

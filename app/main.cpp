@@ -32,7 +32,7 @@ int RunAutomation(const vespertop::Options& options) {
   if (options.replay) {
     // The whole replay at once, then the requests.
     vespertop::ReplayFile replay;
-    if (!vespertop::ReadReplayFile(session, *options.replay, replay)) return 2;
+    if (!vespertop::ReadReplayFile(files, *options.replay, replay)) return 2;
     platform.SetScreenSize(replay.screenWidth, replay.screenHeight);
     session.Play(replay);
     while (!session.playbackOver()) platform.StepFrames(engine, 1);
