@@ -25,9 +25,11 @@ ReplaySession::ReplaySession(vt::Engine& engine, vt::ReplayPlatform& platform)
   engine_.scenes().SetBuildHooks([this](const std::string& s) { BeforeBuild(s); },
                                  [this](const std::string& s) { AfterBuild(s); });
   platform_.SetFrameHook([this] { OnFrame(); });
+  engine_.SetReplays(this);
 }
 
 ReplaySession::~ReplaySession() {
+  if (engine_.replays() == this) engine_.SetReplays(nullptr);
   engine_.scenes().SetBuildHooks(nullptr, nullptr);
   platform_.SetFrameHook(nullptr);
 }
@@ -147,7 +149,7 @@ void ReplaySession::Play(const ReplayFile& replay) {
   engine_.scenes().LoadSceneNow(replay.scene);
 }
 
-void ReplaySession::Watch(const ReplayFile& replay, std::string returnScene) {
+void ReplaySession::WatchReplay(const ReplayFile& replay, std::string returnScene) {
   Watching w;
   w.returnScene = std::move(returnScene);
   w.clock = engine_.time().state();
@@ -163,6 +165,22 @@ bool ReplaySession::playing() const {
 
 bool ReplaySession::playbackOver() const {
   return platform_.playbackOver();
+}
+
+bool ReplaySession::Has(std::string_view name) {
+  if (name != "record" || platform_.playing()) return false;
+  return vt::files::Look(RecordPath()).kind == vt::files::EntryKind::File;
+}
+
+bool ReplaySession::Watch(std::string_view name, std::string_view returnScene) {
+  if (name != "record" || platform_.playing()) return false;
+  try {
+    WatchReplay(ReadFile(RecordPath()), std::string(returnScene));
+    return true;
+  } catch (const ReplayError& e) {
+    engine_.log().Error(std::string("the record's replay cannot be played: ") + e.what());
+    return false;
+  }
 }
 
 }  // namespace vespertop

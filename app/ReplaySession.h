@@ -13,8 +13,9 @@
 //
 // Playback: Play() loads the replay's scene the way it was loaded when recorded, on files in
 // memory holding the recorded record, so nothing the playback does reaches the player's own
-// files. Watch() does the same inside a running game and, when the replay is over (or the player
-// presses), goes back to a scene with the game's own clock, generator and files as they were.
+// files. WatchReplay() does the same inside a running game and, when the replay is over (or the
+// player presses), goes back to a scene with the game's own clock, generator and files as they
+// were.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "Engine/Clock.h"
 #include "Engine/Input.h"
 #include "Engine/Random.h"
+#include "Engine/Replays.h"
 #include "app/ReplayFile.h"
 
 namespace vt {
@@ -33,12 +35,12 @@ class ReplayPlatform;
 
 namespace vespertop {
 
-class ReplaySession {
+class ReplaySession : public vt::Replays {
  public:
   static constexpr const char* kRecordName = "/VespertopRecord.replay.json";
 
   ReplaySession(vt::Engine& engine, vt::ReplayPlatform& platform);
-  ~ReplaySession();
+  ~ReplaySession() override;
   ReplaySession(const ReplaySession&) = delete;
   ReplaySession& operator=(const ReplaySession&) = delete;
 
@@ -57,10 +59,14 @@ class ReplaySession {
   void Play(const ReplayFile& replay);
   // Plays a replay inside the running game and then loads `returnScene`, with the game's clock,
   // generator, pointer and files as they were before.
-  void Watch(const ReplayFile& replay, std::string returnScene);
+  void WatchReplay(const ReplayFile& replay, std::string returnScene);
   bool playing() const;
   bool playbackOver() const;
   bool watching() const { return watch_.has_value(); }
+
+  // The game's side (vt::Replays): "record" is the endless record's replay.
+  bool Has(std::string_view name) override;
+  bool Watch(std::string_view name, std::string_view returnScene) override;
 
  private:
   void BeforeBuild(const std::string& scene);

@@ -44,8 +44,8 @@ std::string ReadBytes(const fs::path& p) {
 }
 
 fs::path TempFolder(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("vespertop-replay-" + name + "-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vespertop-replay-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -134,8 +134,8 @@ struct ProcessRun {
 ProcessRun Execute(const std::string& args, const std::string& input, const fs::path& dir) {
   const fs::path in = dir / "input.txt", err = dir / "stderr.txt";
   std::ofstream(in) << input;
-  const std::string command = std::string(VESPERTOP_BINARY) + " " + args + " < " + in.string() +
-                              " 2> " + err.string();
+  const std::string command =
+      std::string(VESPERTOP_BINARY) + " " + args + " < " + in.string() + " 2> " + err.string();
   ProcessRun r;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buf[4096];
@@ -160,7 +160,12 @@ TEST(Replay, LongEndlessRunPlayedBackEndsInTheSameStateAndSave) {
     // Sturdier than a new player, so the run lasts: the record is saved, then the scene loads it.
     ASSERT_TRUE(game.Ask(R"({"cmd":"set_save","fields":{"blood":40,"coin":55}})")["ok"]);
     ASSERT_TRUE(game.Ask(R"({"cmd":"save"})")["ok"]);
+    // Another play first, so the run starts with a generator, a clock and a pointer far from
+    // where they start.
+    ASSERT_TRUE(game.Ask(R"({"cmd":"load","scene":"Infinite3"})")["ok"]);
+    game.PlayBot(2);
     ASSERT_TRUE(game.Ask(R"({"cmd":"load","scene":"Infinite5"})")["ok"]);
+    ASSERT_GT(game.session->Current().random.draws, 0u);
     moves = game.PlayBot(400);
     ASSERT_TRUE(game.Ask(R"({"cmd":"step","seconds":4})")["ok"]);
     const vt::Json wrote = game.Ask({{"cmd", "replay"}, {"path", replayPath.string()}});
@@ -203,9 +208,9 @@ TEST(Replay, LongEndlessRunPlayedBackEndsInTheSameStateAndSave) {
 
   // The executable's --replay --automation gives the same state, and leaves the data folder
   // it was given alone.
-  const ProcessRun run = Execute("--automation --replay " + replayPath.string() + " --data-dir " +
-                              (dir / "cli-data").string(),
-                          "{\"cmd\":\"state\"}\n{\"cmd\":\"save\"}\n", dir);
+  const ProcessRun run = Execute(
+      "--automation --replay " + replayPath.string() + " --data-dir " + (dir / "cli-data").string(),
+      "{\"cmd\":\"state\"}\n{\"cmd\":\"save\"}\n", dir);
   EXPECT_EQ(run.status, 0) << run.err;
   std::istringstream lines(run.out);
   std::string first;
@@ -261,19 +266,17 @@ TEST(Replay, ABadFileIsOneClearError) {
        edited([](vt::Json& j) { j["track"]["frames"] = 18446744073709551615ull; }),
        "track: frames"},
       {"huge step", edited([](vt::Json& j) { j["track"]["steps"][0] = 1e300; }), "track: steps[0]"},
-      {"negative step",
-       edited([](vt::Json& j) { j["track"]["steps"] = vt::Json::array({-5}); }),
+      {"negative step", edited([](vt::Json& j) { j["track"]["steps"] = vt::Json::array({-5}); }),
        "track: steps[0]"},
-      {"steps not adding up",
-       edited([](vt::Json& j) { j["track"]["steps"].push_back(1000); }), "track: steps"},
+      {"steps not adding up", edited([](vt::Json& j) { j["track"]["steps"].push_back(1000); }),
+       "track: steps"},
       {"huge draws", edited([](vt::Json& j) { j["random"]["draws"] = 1e30; }), "random draws"},
       {"seed out of range", edited([](vt::Json& j) { j["random"]["seed"] = 4294967296ull; }),
        "random seed"},
       {"clock not finite", edited([](vt::Json& j) { j["clock"]["time"] = -1; }), "clock time"},
       {"pointer kind", edited([](vt::Json& j) { j["track"]["pointer"][0][1] = "press"; }),
        "track: pointer[0] kind"},
-      {"pointer off the track",
-       edited([](vt::Json& j) { j["track"]["pointer"][0][0] = 1u << 30; }),
+      {"pointer off the track", edited([](vt::Json& j) { j["track"]["pointer"][0][0] = 1u << 30; }),
        "track: pointer[0] frame"},
       {"huge coordinate", edited([](vt::Json& j) { j["track"]["pointer"][0][2] = 1e40; }),
        "track: pointer[0] x"},
@@ -282,7 +285,10 @@ TEST(Replay, ABadFileIsOneClearError) {
       {"record a scene cannot start from", edited([](vt::Json& j) { j["save"].erase("Ren"); }),
        "save: "},
       {"settings not an object", edited([](vt::Json& j) { j["settings"] = 3; }), "settings"},
-      {"screen too small", edited([](vt::Json& j) { j["screen"] = {1, 1}; }), "screen"},
+      {"screen too small", edited([](vt::Json& j) {
+         j["screen"] = {1, 1};
+       }),
+       "screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,9 +308,8 @@ TEST(Replay, ABadFileIsOneClearError) {
     SCOPED_TRACE(mode);
     std::string args = std::string(mode) + " --replay " + bad.string() + " --data-dir " +
                        (dir / "cli-data").string();
-    if (std::string(mode).starts_with("--screenshot")) args = "--screenshot " +
-                                                              (dir / "x.png").string() +
-                                                              args.substr(std::string(mode).size());
+    if (std::string(mode).starts_with("--screenshot"))
+      args = "--screenshot " + (dir / "x.png").string() + args.substr(std::string(mode).size());
     const ProcessRun run = Execute(args, "{\"cmd\":\"state\"}\n", dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty()) << run.out;
@@ -347,9 +352,10 @@ TEST(Replay, TheRecordsReplayIsKeptWhenARunSetsANewRecord) {
     const fs::path dir = TempFolder(std::string("record-") + (c.kept ? "a" : "b"));
     {
       Game game(dir / "data");
-      ASSERT_TRUE(game.Ask(vt::Json{{"cmd", "set_save"},
-                                    {"fields", {{"blood", 1}, {"InfiniteMaxLevel", c.recordBefore}}}})
-                      .value("ok", false));
+      ASSERT_TRUE(
+          game.Ask(vt::Json{{"cmd", "set_save"},
+                            {"fields", {{"blood", 1}, {"InfiniteMaxLevel", c.recordBefore}}}})
+              .value("ok", false));
       ASSERT_TRUE(game.Ask(R"({"cmd":"save"})")["ok"]);
       ASSERT_TRUE(game.Ask(R"({"cmd":"load","scene":"Infinite5"})")["ok"]);
       game.PlayBot(200);
@@ -369,6 +375,35 @@ TEST(Replay, TheRecordsReplayIsKeptWhenARunSetsANewRecord) {
         game.PlayToEnd(r);
         EXPECT_EQ(SystemSaveMain::mySave->InfiniteMaxLevel, record);
         EXPECT_TRUE(game.RunOver());
+        game.replays.UseMemoryFiles(false);  // back on the player's own files
+      }
+      // The endless page offers to watch it only when it is kept. Watching plays it in the
+      // game and comes back to the menu, with the player's own save untouched.
+      ASSERT_TRUE(game.Ask(R"({"cmd":"load","scene":"Menu"})")["ok"]);
+      ASSERT_TRUE(game.Ask(R"({"cmd":"step","seconds":0.5})")["ok"]);
+      const std::string ownSave = ReadBytes(dir / "data" / "VespertopSave.txt");
+      bool offered = false;
+      const vt::Json shown = game.Ask(R"({"cmd":"ui"})");
+      for (const vt::Json& e : shown["elements"])
+        offered = offered || e.value("path", "") == "Canvas/Pages/Infinite/WatchRecord";
+      EXPECT_EQ(offered, c.kept);
+      if (c.kept) {
+        const double before = game.engine->time().timeExact();
+        const vt::Json clicked =
+            game.Ask(R"({"cmd":"click","path":"Canvas/Pages/Infinite/WatchRecord"})");
+        ASSERT_TRUE(clicked.value("clicked", false)) << clicked.dump();
+        ASSERT_TRUE(game.Ask(R"({"cmd":"step","seconds":1})")["ok"]);
+        EXPECT_EQ(game.Ask(R"({"cmd":"state"})")["scene"], "Infinite5");
+        EXPECT_TRUE(game.session->watching());
+        for (int i = 0; i < 600 && game.session->watching(); ++i)
+          game.platform.StepFrames(*game.engine, 60);
+        ASSERT_FALSE(game.session->watching());
+        ASSERT_TRUE(game.Ask(R"({"cmd":"step","seconds":1})")["ok"]);
+        EXPECT_EQ(game.Ask(R"({"cmd":"state"})")["scene"], "Menu");
+        EXPECT_EQ(ReadBytes(dir / "data" / "VespertopSave.txt"), ownSave);
+        // The game's clock picks up where it was, not where the replay's left off.
+        EXPECT_GT(game.engine->time().timeExact(), before);
+        EXPECT_LT(game.engine->time().timeExact(), before + 10);
       }
     }
     fs::remove_all(dir);
