@@ -41,8 +41,9 @@ struct ReplayFile {
   static constexpr const char* kFormat = "vespertop-replay";
   static constexpr int kVersion = 1;
   static constexpr size_t kMaxFileSize = 256u * 1024 * 1024;
-  // A generator's draws are replayed one by one when the replay starts: about a second for 2^30.
-  static constexpr uint64_t kMaxDraws = uint64_t{1} << 32;
+  // A generator's draws are made again one by one when the replay starts (about a second for
+  // 2^30); a play draws a few thousand times an hour.
+  static constexpr uint64_t kMaxDraws = uint64_t{1} << 30;
   static constexpr size_t kMaxQueued = 1024;
 
   std::string scene;
