@@ -41,9 +41,9 @@ struct ReplayFile {
   static constexpr const char* kFormat = "vespertop-replay";
   static constexpr int kVersion = 1;
   static constexpr size_t kMaxFileSize = 256u * 1024 * 1024;
-  // A generator's draws are made again one by one when the replay starts (about a second for
-  // 2^30); a play draws a few thousand times an hour.
-  static constexpr uint64_t kMaxDraws = uint64_t{1} << 30;
+  // A generator's draws are made again one by one when the replay starts (a third of a second
+  // for 2^26); a play draws about 140,000 times an hour.
+  static constexpr uint64_t kMaxDraws = uint64_t{1} << 26;
   static constexpr size_t kMaxQueued = 1024;
 
   std::string scene;

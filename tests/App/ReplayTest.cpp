@@ -155,6 +155,7 @@ TEST(Replay, LongEndlessRunPlayedBackEndsInTheSameStateAndSave) {
   double seconds = 0;
   size_t bytes = 0;
   int moves = 0;
+  uint64_t draws = 0;
   {
     Game game(dir / "data");
     // Sturdier than a new player, so the run lasts: the record is saved, then the scene loads it.
@@ -173,15 +174,18 @@ TEST(Replay, LongEndlessRunPlayedBackEndsInTheSameStateAndSave) {
     bytes = wrote["bytes"].get<size_t>();
     recordedState = Comparable(game.Ask(R"({"cmd":"state"})"));
     seconds = game.engine->time().timeExact();
+    draws = game.engine->random().state().draws;
     recordedSave = ReadBytes(dir / "data" / "VespertopSave.txt");
   }
   ASSERT_GE(moves, 40) << "the run was too short to show much";
   ASSERT_TRUE(recordedState.contains("play"));
   // The run was played for real: stages were cleared and coins earned.
   EXPECT_GT(recordedState["play"]["Level"].get<int>(), 1);
-  std::printf("[ replay ] %d moves, %.0f s of play, level %d: %zu bytes, %.0f bytes a minute\n",
-              moves, seconds, recordedState["play"]["Level"].get<int>(), bytes,
-              static_cast<double>(bytes) / (seconds / 60));
+  std::printf(
+      "[ replay ] %d moves, %.0f s of play, level %d, %llu draws: %zu bytes, %.0f bytes a "
+      "minute\n",
+      moves, seconds, recordedState["play"]["Level"].get<int>(),
+      static_cast<unsigned long long>(draws), bytes, static_cast<double>(bytes) / (seconds / 60));
 
   // Played back in a fresh game: the same state, and the save it wrote (in memory) is the one
   // the recorded play wrote, byte for byte.
