@@ -12,7 +12,7 @@ bool InputTrack::AddFrame(int64_t step) {
   if (!steps.empty() && steps.back().step == step)
     ++steps.back().count;
   else
-    steps.push_back({1, step});
+    steps.push_back({1, static_cast<int32_t>(step)});
   ++frames;
   return true;
 }
@@ -25,7 +25,7 @@ bool InputTrack::AddEvent(const PointerEvent& event) {
 
 int64_t InputTrack::end() const {
   int64_t t = start;
-  for (const Run& r : steps) t += static_cast<int64_t>(r.count) * r.step;
+  for (const Run& r : steps) t += static_cast<int64_t>(r.count) * static_cast<int64_t>(r.step);
   return t;
 }
 
@@ -115,12 +115,12 @@ InputTrack InputTrack::FromJson(const Json& j) {
     Run r;
     if (s.is_array()) {
       if (s.size() != 2) Bad(where + ": expected [count, step], got " + DescribeJson(s));
-      r.count = static_cast<uint64_t>(
+      r.count = static_cast<uint32_t>(
           ReadWhole(s[0], 1, static_cast<int64_t>(kMaxFrames), where + " count"));
-      r.step = ReadWhole(s[1], 0, kMaxStep, where + " step");
+      r.step = static_cast<int32_t>(ReadWhole(s[1], 0, kMaxStep, where + " step"));
     } else {
       r.count = 1;
-      r.step = ReadWhole(s, 0, kMaxStep, where);
+      r.step = static_cast<int32_t>(ReadWhole(s, 0, kMaxStep, where));
     }
     counted += r.count;
     if (counted > t.frames)

@@ -27,15 +27,17 @@ struct InputTrack {
   // Bounds that keep a track small and its reading safe: six hours at 60 frames per second, a
   // step of at most an hour, a million pointer events.
   static constexpr uint64_t kMaxFrames = 6ull * 3600 * 60;
-  static constexpr int64_t kMaxStep = 3600 * kTicksPerSecond;
+  static constexpr int64_t kMaxStep = 3600 * kTicksPerSecond;  // fits a Run's step
   static constexpr size_t kMaxEvents = 1000000;
   static constexpr int64_t kMaxStart = int64_t{1} << 52;  // exact in a double
   static constexpr float kMaxCoordinate = 1e6f;
 
+  // Eight bytes a run, so even a window's uneven steps (a run each) stay small in memory.
   struct Run {
-    uint64_t count = 0;
-    int64_t step = 0;
+    uint32_t count = 0;
+    int32_t step = 0;
   };
+  static_assert(kMaxFrames <= UINT32_MAX && kMaxStep <= INT32_MAX);
   struct Event {
     uint64_t frame = 0;
     PointerEvent event;
