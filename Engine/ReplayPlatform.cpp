@@ -47,18 +47,30 @@ void ReplayPlatform::PollEvents(Input& input) {
     return;
   }
   trackLast_ = ticks_;
-  for (size_t i = before; i < input.queuedEvents(); ++i)
-    if (!track_.AddEvent(input.queuedEvent(i))) {
+  // A window resized during the play: its pointer is kept on the screen the track began on.
+  const int w = inner_.screenWidth(), h = inner_.screenHeight();
+  const bool resized =
+      w > 0 && h > 0 && trackW_ > 0 && trackH_ > 0 && (w != trackW_ || h != trackH_);
+  for (size_t i = before; i < input.queuedEvents(); ++i) {
+    PointerEvent e = input.queuedEvent(i);
+    if (resized) {
+      e.position.x = e.position.x * static_cast<float>(trackW_) / static_cast<float>(w);
+      e.position.y = e.position.y * static_cast<float>(trackH_) / static_cast<float>(h);
+    }
+    if (!track_.AddEvent(e)) {
       tracking_ = false;
       trackFull_ = true;
       return;
     }
+  }
 }
 
 void ReplayPlatform::StartTrack() {
   track_ = InputTrack{};
   track_.start = ticks_;
   trackLast_ = ticks_;
+  trackW_ = inner_.screenWidth();
+  trackH_ = inner_.screenHeight();
   tracking_ = true;
   trackFull_ = false;
 }

@@ -60,7 +60,8 @@ class ReplayPlatform : public Platform {
   int64_t ticks() const { return ticks_; }
 
   // --- Recording.
-  // Starts a new track at the current reading; every later frame is kept in it.
+  // Starts a new track at the current reading; every later frame is kept in it, its pointer on
+  // the screen as it is now (positions on a screen resized later are scaled back to it).
   void StartTrack();
   void StopTrack() { tracking_ = false; }
   bool tracking() const { return tracking_; }
@@ -98,6 +99,7 @@ class ReplayPlatform : public Platform {
   bool tracking_ = false;
   bool trackFull_ = false;
   int64_t trackLast_ = 0;
+  int trackW_ = 0, trackH_ = 0;  // the screen the kept pointer is on
   InputTrack track_;
   bool playing_ = false;
   bool interrupted_ = false;

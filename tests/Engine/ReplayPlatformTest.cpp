@@ -106,6 +106,28 @@ TEST(ReplayPlatform, PressesInAPlaybackStopItAndDoNotReachTheGame) {
   EXPECT_FALSE(engine.input().pointerDown());
 }
 
+// The pointer is kept on the screen the track began on, and given back on the screen played on.
+TEST(ReplayPlatform, ThePointerIsKeptOnTheScreenTheTrackBeganOn) {
+  NullPlatform inner(720, 1280);
+  ReplayPlatform replays(inner);
+  Engine engine(replays, Config());
+  replays.StartTrack();
+  inner.SetScreenSize(360, 640);  // the window made smaller during the play
+  inner.InjectPointer({PointerEvent::Kind::Down, {100, 200}});
+  inner.StepFrames(engine, 1);
+  ASSERT_EQ(replays.track().events.size(), 1u);
+  EXPECT_EQ(replays.track().events[0].event.position.x, 200);
+  EXPECT_EQ(replays.track().events[0].event.position.y, 400);
+
+  NullPlatform small(540, 960);
+  ReplayPlatform again(small);
+  Engine other(again, Config());
+  again.StartPlayback(replays.track(), 720, 1280);
+  small.StepFrames(other, 1);
+  EXPECT_EQ(other.input().pointerPosition().x, 150);
+  EXPECT_EQ(other.input().pointerPosition().y, 300);
+}
+
 // Steady frames cost a few bytes however many there are; a window's uneven ones a few each.
 TEST(InputTrack, EqualStepsAreKeptAsRuns) {
   InputTrack steady;
