@@ -95,13 +95,15 @@ Json FieldCodec<AnimationClipCurve>::Write(const AnimationClipCurve& c) {
     keys.push_back(Json::array({FieldCodec<float>::Write(k.time), FieldCodec<float>::Write(k.value),
                                 FieldCodec<float>::Write(k.inTangent),
                                 FieldCodec<float>::Write(k.outTangent)}));
-  return Json{{"path", c.path}, {"property", c.property}, {"keys", keys}};
+  return Json{{"path", c.path.text()}, {"property", c.property}, {"keys", keys}};
 }
 
 AnimationClipCurve FieldCodec<AnimationClipCurve>::Read(const Json& j) {
   if (!j.is_object()) detail::Expected("a curve {\"path\", \"property\", \"keys\"}", j);
   AnimationClipCurve c;
-  c.path = ReadKeyed<std::string>(j, "path", "");
+  c.path = ReadKeyed<NodePath>(j, "path", NodePath("."));
+  if (c.path.empty())
+    throw FieldError("path: a curve needs its node (\".\" for the animated node)");
   c.property = ReadKeyed<std::string>(j, "property", "");
   if (!FindProperty(c.property)) {
     std::string known;
@@ -181,7 +183,10 @@ void Animation::Sample(const AnimationClip& c, float time) {
   std::map<Node*, Vector3> euler;  // turns gathered per node, applied once
   for (const AnimationClipCurve& curve : c.curves) {
     const PropertyName* p = FindProperty(curve.property);
-    Node* target = curve.path.empty() ? &node() : node().Find(curve.path);
+    Node* target = curve.path.Resolve(node());
+    if (!target && missed_.insert(curve.path.text()).second)
+      engine().log().Error("Animation on \"" + node().PathFromRoot() + "\": clip \"" + c.name +
+                           "\" animates \"" + curve.path.text() + "\", which names no node");
     if (!p || !target) continue;
     const float v = curve.curve.Evaluate(time);
     switch (p->target) {

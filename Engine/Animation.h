@@ -1,23 +1,26 @@
 #pragma once
 // Keyframed animation of a node and its children: named clips, each a set of curves over time
-// for one property of one node. A curve's `path` names the node below the animated one ("" is
-// the node itself, "Body/Arm" a descendant); its `property` is one of
+// for one property of one node. A curve's `path` names its node (a NodePath seen from the
+// animated node: "." the node itself, the default, "Body/Arm" a descendant); its `property` is
+// one of
 //   localPosition.x/y/z, localScale.x/y/z, localEulerAngles.x/y/z (degrees), color.r/g/b/a
 // (the colour of the node's own material). Clips play on the scaled clock.
 //
 // In data:
 //   "clips": [{"name": "Out", "length": 1, "wrap": "Once",
-//              "curves": [{"path": "", "property": "localPosition.y", "keys": [[t, v, in, out],
+//              "curves": [{"path": ".", "property": "localPosition.y", "keys": [[t, v, in, out],
 //              ...]}]}]
 // `clip` names the clip that plays on Awake when `playAutomatically` is set.
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Engine/AnimationCurve.h"
 #include "Engine/Component.h"
 #include "Engine/NamedEnum.h"
+#include "Engine/NodePath.h"
 
 namespace vt {
 
@@ -36,7 +39,7 @@ template <>
 struct FieldCodec<WrapMode> : NamedEnumCodec<WrapMode> {};
 
 struct AnimationClipCurve {
-  std::string path;
+  NodePath path{"."};
   std::string property;
   AnimationCurve curve;
 };
@@ -93,6 +96,7 @@ class Animation : public Component {
   // The clip playing, by name (the list of clips may change while it plays).
   const AnimationClip* playingClip() const { return active_ ? FindClip(playing_) : nullptr; }
   std::string playing_;
+  std::set<std::string> missed_;  // curve paths that named no node, logged once each
   bool active_ = false;
   float elapsed_ = 0;
 };

@@ -16,9 +16,7 @@ bool Button::isShown() const {
 }
 
 Node* Button::ResolveTarget() const {
-  if (target.empty()) return &node();
-  if (target.front() == '/') return world().Find(std::string_view(target).substr(1));
-  return node().Find(target);
+  return target.Resolve(node());
 }
 
 bool Button::Click() {
@@ -32,7 +30,10 @@ bool Button::Click() {
   }
   Node* targetNode = ResolveTarget();
   if (!targetNode) {
-    lastRefusal_ = "there is no node \"" + target + "\" to call";
+    lastRefusal_ = target.empty() ? std::string("the button names no node to call")
+                   : !target.problem().empty()
+                       ? "\"" + target.text() + "\" is not a node path: " + target.problem()
+                       : "there is no node \"" + target.text() + "\" to call";
     engine().log().Error("Button " + node().name + ": " + lastRefusal_);
     return false;
   }

@@ -1,8 +1,10 @@
 #pragma once
 // A UI button: clicking it calls a registered operation. `target` is the node whose component
-// gets the call: "" the button's own node, "/A/B" a path from the world root, "A/B" a path below
-// the button's node. `component` is the type name of the component (empty: the first component
-// on the target that has the operation), `operation` the operation's name.
+// gets the call, a node path seen from the button (Engine/NodePath.h): "." the button's own node
+// (the default), "/A/B" from the world root, "A/B" below the button's node. It is looked up at
+// each click, so the target may be built after the button. `component` is the type name of the
+// component (empty: the first component on the target that has the operation), `operation` the
+// operation's name.
 //
 // The engine clicks a button when the pointer goes down and up over it (the topmost shown
 // button under the pointer). A button that is not interactable or not shown does nothing.
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "Engine/Component.h"
+#include "Engine/NodePath.h"
 
 namespace vt {
 
@@ -19,7 +22,7 @@ class TypeRegistry;
 class Button : public Component {
  public:
   bool interactable = true;
-  std::string target;
+  NodePath target{"."};
   std::string component;
   std::string operation;
 

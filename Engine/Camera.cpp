@@ -30,10 +30,18 @@ Matrix4 Camera::viewMatrix() const {
   return view;
 }
 
+float Camera::FieldOfViewAt(float aspect) const {
+  if (!(minAspect > 0) || !(aspect > 0) || aspect >= minAspect) return fieldOfView;
+  // Keep the horizontal half-width tan(h/2) = tan(v/2) * aspect of the framed shape.
+  const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * minAspect / aspect;
+  return 2 * std::atan(tanHalf) / kDeg2Rad;
+}
+
 Matrix4 Camera::projectionMatrix(int screenW, int screenH) const {
   const Rect r = pixelRect(screenW, screenH);
   const float aspect = r.width > 0 && r.height > 0 ? r.width / r.height : 1.0f;
-  return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(FieldOfViewAt(aspect) * kDeg2Rad, aspect, nearClipPlane,
+                               farClipPlane);
 }
 
 Rect Camera::pixelRect(int screenW, int screenH) const {
@@ -73,7 +81,7 @@ Ray Camera::ScreenPointToRay(const Vector2& pixel) const {
   const float nx = r.width > 0 ? (pixel.x - r.x) / r.width * 2 - 1 : 0;
   const float ny = r.height > 0 ? (pixel.y - r.y) / r.height * 2 - 1 : 0;
   const float aspect = r.width > 0 && r.height > 0 ? r.width / r.height : 1.0f;
-  const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  const float tanHalf = std::tan(FieldOfViewAt(aspect) * kDeg2Rad * 0.5f);
   // The point on the near plane, in the camera's axes.
   const Vector3 local(nx * tanHalf * aspect * nearClipPlane, ny * tanHalf * nearClipPlane,
                       nearClipPlane);
@@ -87,6 +95,7 @@ Ray Camera::ScreenPointToRay(const Vector2& pixel) const {
 void Camera::Register(TypeRegistry& registry) {
   registry.Add<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("minAspect", &Camera::minAspect)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("rect", &Camera::rect)

@@ -23,6 +23,10 @@ class Camera : public Component {
   enum class ClearFlags { Color, Depth, Nothing };
 
   float fieldOfView = 60;  // vertical, degrees
+  // The narrowest viewport shape (width over height) the view is framed for: on a narrower
+  // viewport the vertical field of view widens so that the view keeps the width it has at this
+  // shape. 0: the vertical field of view holds at every shape.
+  float minAspect = 0;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Rect rect{0, 0, 1, 1};
@@ -40,6 +44,8 @@ class Camera : public Component {
 
   // World to camera space: the inverse of the node's world position and rotation.
   Matrix4 viewMatrix() const;
+  // The vertical field of view (degrees) the camera draws with on a viewport of that shape.
+  float FieldOfViewAt(float aspect) const;
   // Camera space to clip space for a screen of that size (the aspect of this camera's viewport).
   Matrix4 projectionMatrix(int screenW, int screenH) const;
   // The viewport in pixels on a screen of that size.

@@ -12,7 +12,16 @@
 namespace vt {
 namespace {
 
+// gcc says AddressSanitizer is on with __SANITIZE_ADDRESS__, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define VT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VT_ADDRESS_SANITIZER)
 constexpr bool kPoolsOn = false;  // let the sanitizer see every allocation on its own
 #else
 constexpr bool kPoolsOn = true;

@@ -3,10 +3,16 @@
 // and the automation driver. Reading is strict: a value of the wrong type or out of range throws
 // FieldError with a message that says what was expected, and the target is left unchanged.
 //
+// Beside the plain values: lists (std::vector) and fixed arrays (std::array, exactly that
+// length), optional values (null for none), checked references (Ref<T>, written as the name of
+// the node they point at, filled while playing and never from data: reading takes only null),
+// and pointers to shared records (written as the record, never read).
+//
 // Plain records take part by listing their fields once:
 //   template <class V> void VisitFields(V&& v) { v("goLevel", goLevel); v("coin", coin); }
 // which serves writing (in that order), reading and field lookup by name.
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,10 +27,13 @@
 
 #include "Engine/JsonText.h"
 #include "Engine/Math.h"
+#include "Engine/Object.h"
 
 namespace vt {
 
 using Json = nlohmann::ordered_json;
+
+class Node;
 
 class FieldError : public std::runtime_error {
  public:
@@ -247,6 +256,45 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+  static Json Write(const std::array<T, N>& a) {
+    Json out = Json::array();
+    for (const auto& e : a) out.push_back(FieldCodec<T>::Write(e));
+    return out;
+  }
+  static std::array<T, N> Read(const Json& j) {
+    if (!j.is_array() || j.size() != N)
+      detail::Expected(("a list of " + std::to_string(N)).c_str(), j);
+    std::array<T, N> out{};
+    for (size_t i = 0; i < N; ++i) {
+      try {
+        out[i] = FieldCodec<T>::Read(j[i]);
+      } catch (const FieldError& e) {
+        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+    return out;
+  }
+};
+
+// A reference to a node or a component: the name of the node, null when empty.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static Json Write(const Ref<T>& r) {
+    const T* p = r.get();
+    if (!p) return nullptr;
+    if constexpr (std::is_base_of_v<Node, T>)
+      return p->name;
+    else
+      return p->node().name;
+  }
+  static Ref<T> Read(const Json& j) {
+    if (!j.is_null()) detail::Expected("null (a reference is set while playing)", j);
+    return {};
+  }
+};
+
 namespace detail {
 template <class R>
 concept Record = requires(R& r) {
@@ -344,5 +392,14 @@ template <class R>
 Json RecordToJson(const R& r) {
   return RecordCodec<R>::Write(r);
 }
+
+// A record shared while playing (the chapter being played): written as the record, never read.
+template <detail::Record R>
+struct FieldCodec<const R*> {
+  static Json Write(const R* r) { return r ? RecordToJson(*r) : Json(nullptr); }
+  static const R* Read(const Json& j) {
+    detail::Expected("nothing (the record is chosen while playing)", j);
+  }
+};
 
 }  // namespace vt

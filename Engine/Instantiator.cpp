@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "Engine/JsonText.h"
 #include "Engine/Log.h"
 #include "Engine/Node.h"
+#include "Engine/NodePath.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
 #include "Engine/World.h"
@@ -162,12 +164,23 @@ void Instantiator::ApplyOverride(const Json& entry, Node& instance, const std::s
     }
   }
   auto pathIt = entry.find("path");
-  if (pathIt == entry.end() || !pathIt->is_string()) {
-    log_.Error(at + " needs the path of a node within the instance (\"\" for the instance itself)");
+  NodePath nodePath;
+  if (pathIt != entry.end() && pathIt->is_string()) nodePath = pathIt->get<std::string>();
+  if (nodePath.empty() || nodePath.fromRoot() || !nodePath.problem().empty()) {
+    std::string got;
+    if (pathIt != entry.end()) {
+      got = ", got " + DescribeJson(*pathIt);
+      if (!nodePath.problem().empty())
+        got += ": " + nodePath.problem();
+      else if (nodePath.fromRoot())
+        got += ": a path from the root leaves the instance";
+    }
+    log_.Error(
+        at + " needs the path of a node within the instance (\".\" for the instance itself)" + got);
     return;
   }
-  const std::string path = pathIt->get<std::string>();
-  Node* target = path.empty() ? &instance : instance.Find(path);
+  const std::string& path = nodePath.text();
+  Node* target = nodePath.Resolve(instance);
   if (!target) {
     log_.Error(at + ": the instance has no node at path \"" + path + "\"");
     return;

@@ -5,7 +5,9 @@
 // node's mesh (sharedMesh then points at it too) and returns it; later calls return the same
 // copy until someone assigns another sharedMesh.
 //
-// In data, field "quad": [width, height] gives the filter a new Mesh::Quad of that size.
+// In data, field "quad": [width, height] gives the filter a new Mesh::Quad of that size, and
+// field "mesh": {"vertices": [[x, y, z], ...], "uv": [[u, v], ...], "triangles": [...]} any
+// other mesh (uv one per vertex or none; every triangle index naming a vertex).
 
 #include <memory>
 

@@ -59,6 +59,12 @@ Node* Node::Find(std::string_view path) const {
   return FindByPath(children_, path);
 }
 
+std::string Node::PathFromRoot() const {
+  std::string path = name;
+  for (const Node* n = parent_; n; n = n->parent_) path = n->name + "/" + path;
+  return path;
+}
+
 void Node::MarkDirty() {
   if (dirty_) return;  // a dirty node's descendants are dirty already
   dirty_ = true;

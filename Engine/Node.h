@@ -34,6 +34,8 @@ class Node : public Object {
   void SetParent(Node* newParent, bool worldPositionStays = true);
   // A descendant by name, or by a path of names separated by '/'.
   Node* Find(std::string_view path) const;
+  // The names from the world root down to this node, joined by '/' ("Canvas/Tabs/Tab0").
+  std::string PathFromRoot() const;
 
   // --- Transform -------------------------------------------------------------------------
   const Vector3& localPosition() const { return localPosition_; }

@@ -37,6 +37,12 @@ class NullPlatform : public Platform {
   MemoryStorage& memoryStorage() { return memory_; }
 
   double Now() override { return now_; }
+  // A virtual wall clock: it starts at a fixed moment and moves with the virtual clock, so a run
+  // repeats exactly; tests set it or move it on to try waits that outlast the process.
+  static constexpr int64_t kWallClockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
+  int64_t WallClock() override { return wallStart_ + static_cast<int64_t>(now_); }
+  void SetWallClock(int64_t seconds) { wallStart_ = seconds - static_cast<int64_t>(now_); }
+  void AdvanceWallClock(int64_t seconds) { wallStart_ += seconds; }
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
   void SetScreenSize(int width, int height) {
@@ -93,6 +99,7 @@ class NullPlatform : public Platform {
  private:
   double now_ = 0;
   double base_ = 0;
+  int64_t wallStart_ = kWallClockStart;
   long frames_ = 0;
   int width_;
   int height_;

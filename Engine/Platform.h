@@ -5,6 +5,7 @@
 // everything (what is drawn, when a sound starts and stops); a platform only makes it seen and
 // heard.
 
+#include <chrono>
 #include <cstdint>
 
 namespace vt {
@@ -19,6 +20,13 @@ class Platform {
   virtual ~Platform() = default;
   // The real-time clock in seconds; it only moves forward.
   virtual double Now() = 0;
+  // The wall clock: seconds since 1970-01-01 UTC. Unlike Now() it may jump (the user sets the
+  // clock); the game uses it only for waits that must outlast the process.
+  virtual int64_t WallClock() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
   // Queues the input that arrived since the last frame into `input`.
   virtual void PollEvents(Input&) {}
   // False when the platform draws nothing, so the engine need not build the frame's draw list.

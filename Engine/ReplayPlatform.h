@@ -38,6 +38,7 @@ class ReplayPlatform : public Platform {
   Platform& inner() { return inner_; }
 
   double Now() override;
+  int64_t WallClock() override { return inner_.WallClock(); }
   void PollEvents(Input& input) override;
   bool wantsDrawList() const override { return drawing_ && inner_.wantsDrawList(); }
   // Whether frames are drawn (by default they are): a replay run faster draws only some.

@@ -17,13 +17,14 @@
 //     "overrides": [
 //       { "path": "Child/Sub", "component": "MeshRenderer", "fields": { "sharedMaterial": ... } },
 //       { "path": "Child", "component": "Part", "index": 1, "enabled": false },
-//       { "path": "", "active": false },
+//       { "path": ".", "active": false },
 //       { "path": "Glow", "name": "Halo", "position": [0, 0, 1] } ] }
 // Name, transform and active flag beside "prefab" replace the prefab's own for the top node;
 // what the instance does not say comes from the prefab. Each override names a node by its path
-// of child names from the instance's top node ("" is the top node itself; nodes of prefabs nested
-// in the prefab are reached the same way) and sets on it any of "name", "position", "rotation",
-// "euler", "scale", "active"; with "component" (a type name, and "index" to pick the second or
+// below the instance's top node (a NodePath: "." is the top node itself, "Child/Sub" below it;
+// nodes of prefabs nested in the prefab are reached the same way; a path from the root or the
+// empty path is refused) and sets on it any of "name", "position", "rotation", "euler",
+// "scale", "active"; with "component" (a type name, and "index" to pick the second or
 // later component of that type, counting from 0) it sets that component's "enabled" flag and its
 // "fields", read as strictly as a template's. Overrides apply in order, after the whole instance
 // is built and before any of its Awake calls.

@@ -1,6 +1,7 @@
 #include "Engine/TypeRegistry.h"
 
 #include "Engine/Component.h"
+#include "Engine/SceneLink.h"
 
 namespace vt {
 
@@ -42,6 +43,7 @@ TypeInfo& TypeRegistry::Insert(std::string name, std::type_index type,
     info.name = name;
     info.fields.clear();
     info.operations.clear();
+    info.links.clear();
     info.create = std::move(create);
     byName_[name] = &info;
     return info;
@@ -65,6 +67,11 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
+}
+
+std::string ComponentTypeName(std::type_index type) {
+  const TypeInfo* info = TypeRegistry::Global().Find(type);
+  return info ? info->name : std::string("component of that type");
 }
 
 }  // namespace vt

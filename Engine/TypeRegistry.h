@@ -7,6 +7,9 @@
 //   registry.Add<MiniItween>("MiniItween")
 //       .Field("f_DelayTime", &MiniItween::f_DelayTime)
 //       .Operation("Attack", &MainPlay::Attack);
+// A field that links to nodes (a SceneLink, or a std::vector or std::array of them) is registered
+// like any other; the registry also lists it among the type's links, which the engine resolves
+// before Awake (Engine/SceneLink.h).
 
 #include <functional>
 #include <memory>
@@ -22,12 +25,35 @@
 namespace vt {
 
 class Component;
+class Node;
+class NodePath;
+
+// Told about a link that names nothing: the field (with the index of a list entry,
+// "ButtonOBJ[2]"), the path and what is wrong.
+using LinkMiss =
+    std::function<void(const std::string& field, const NodePath& path, const std::string& problem)>;
+
+// Field types that link to nodes provide ResolveLinkField (found by argument-dependent lookup;
+// Engine/SceneLink.h has those of SceneLink), and their fields are resolved by the engine.
+template <class F>
+concept LinkFieldType = requires(F& f, const Node& holder, const std::string& name,
+                                 const LinkMiss& miss) {
+  ResolveLinkField(f, holder, name, miss);
+};
 
 struct FieldInfo {
   std::string name;
   std::function<Json(const Component&)> get;
   // Throws FieldError on a value of the wrong type; the field is unchanged then.
   std::function<void(Component&, const Json&)> set;
+};
+
+// A field that links to nodes (a SceneLink, or a list or fixed array of them). `resolve` finds
+// every link of the field on a component, seen from its node, and tells `miss` about each one
+// that names nothing.
+struct LinkInfo {
+  std::string field;
+  std::function<void(Component&, const LinkMiss&)> resolve;
 };
 
 struct OperationInfo {
@@ -41,6 +67,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  std::vector<LinkInfo> links;  // the fields among `fields` that link to nodes
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const OperationInfo* FindOperation(std::string_view operationName) const;
@@ -63,6 +90,13 @@ class TypeBuilder {
                                      [member](Component& c, const Json& j) {
                                        static_cast<T&>(c).*member = FieldCodec<F>::Read(j);
                                      }});
+    if constexpr (LinkFieldType<F>)
+      info_.links.push_back(
+          LinkInfo{info_.fields.back().name,
+                   [member, name = info_.fields.back().name](Component& c, const LinkMiss& miss) {
+                     T& holder = static_cast<T&>(c);
+                     ResolveLinkField(holder.*member, holder.node(), name, miss);
+                   }});
     return *this;
   }
 

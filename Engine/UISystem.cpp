@@ -10,6 +10,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Image.h"
 #include "Engine/Input.h"
+#include "Engine/NodePath.h"
 #include "Engine/RectTransform.h"
 #include "Engine/Slider.h"
 #include "Engine/Text.h"
@@ -31,6 +32,20 @@ void Walk(const Node& node, const std::function<void(const Node&)>& visit) {
   for (const auto& child : node.children()) Walk(*child, visit);
 }
 
+// The same walk, with each node's placement worked out from its parent's on the way down.
+void WalkPlaced(const Node& node, const UIPlacement& parent,
+                const std::function<void(const Node&, const UIPlacement&)>& visit) {
+  if (!node.activeInHierarchy() || node.IsDestroyRequested()) return;
+  const UIPlacement placed = PlaceUI(node, parent);
+  visit(node, placed);
+  for (const auto& child : node.children()) WalkPlaced(*child, placed, visit);
+}
+
+void WalkCanvas(const Canvas& canvas,
+                const std::function<void(const Node&, const UIPlacement&)>& visit) {
+  WalkPlaced(canvas.node(), UIPlacement{}, visit);
+}
+
 bool Shown(const Component& c) {
   return c.enabled() && !c.IsDestroyRequested();
 }
@@ -42,6 +57,31 @@ const Text* LabelOf(const Node& node) {
     if (child->activeInHierarchy())
       if (const Text* t = LabelOf(*child)) return t;
   return nullptr;
+}
+
+// How a button shows its state on everything drawn on or below it: a button that cannot be
+// pressed is drained of colour and dimmed; one held down is darker until it is let go.
+enum class ButtonLook { Normal, Disabled, Held };
+
+ButtonLook LookOf(const Node& node, const Button* held) {
+  for (const Node* n = &node; n; n = n->parent()) {
+    if (const Button* b = n->GetComponent<Button>()) {
+      if (!b->interactable) return ButtonLook::Disabled;
+      return b == held ? ButtonLook::Held : ButtonLook::Normal;
+    }
+    if (n->GetComponent<Canvas>()) break;
+  }
+  return ButtonLook::Normal;
+}
+
+Color Look(Color c, ButtonLook look) {
+  if (look == ButtonLook::Disabled) {
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    auto drain = [grey](float v) { return (v + (grey - v) * 0.8f) * 0.6f; };
+    return {drain(c.r), drain(c.g), drain(c.b), c.a * 0.85f};
+  }
+  if (look == ButtonLook::Held) return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
+  return c;
 }
 
 }  // namespace
@@ -82,16 +122,15 @@ void UISystem::LayoutAll() {
 Button* UISystem::ButtonAt(const Vector2& pixel) const {
   Button* top = nullptr;
   for (Canvas* canvas : CanvasesInOrder())
-    Walk(canvas->node(), [&](const Node& node) {
+    WalkCanvas(*canvas, [&](const Node& node, const UIPlacement& placed) {
       for (Button* b : node.GetComponents<Button>())
-        if (Shown(*b) && b->interactable && UIRectOf(node).Contains(pixel)) top = b;
+        if (Shown(*b) && b->interactable && placed.rect.Contains(pixel)) top = b;
     });
   return top;
 }
 
 Button* UISystem::FindButton(std::string_view path) const {
-  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  Node* node = engine_.world().Find(path);
+  Node* node = NodePath(std::string(path)).Resolve(engine_.world());
   return node ? node->GetComponent<Button>() : nullptr;
 }
 
@@ -131,6 +170,7 @@ std::vector<UIElementInfo> UISystem::ShownElements() const {
           continue;
         }
         info.path = PathOf(node);
+        info.rect = UIRectOf(node);
         out.push_back(std::move(info));
       }
     });
@@ -139,14 +179,9 @@ std::vector<UIElementInfo> UISystem::ShownElements() const {
 
 void UISystem::AppendTo(DrawList& list) const {
   for (Canvas* canvas : CanvasesInOrder()) {
-    const float scale = canvas->scaleFactor();
-    Walk(canvas->node(), [&](const Node& node) {
-      Rect r;
-      bool haveRect = false;
-      auto rect = [&]() -> const Rect& {
-        if (!haveRect) r = UIRectOf(node), haveRect = true;
-        return r;
-      };
+    WalkCanvas(*canvas, [&](const Node& node, const UIPlacement& placed) {
+      const Rect& r = placed.rect;
+      const ButtonLook look = LookOf(node, pressed_.get());
       for (const auto& c : node.components()) {
         if (!Shown(*c)) continue;
         if (const auto* img = dynamic_cast<const Image*>(c.get())) {
@@ -154,30 +189,34 @@ void UISystem::AppendTo(DrawList& list) const {
           if (fill <= 0) continue;
           DrawUI d;
           d.kind = DrawUI::Kind::Image;
-          d.x = rect().x, d.y = rect().y, d.w = rect().width * fill, d.h = rect().height;
+          d.x = r.x, d.y = r.y, d.w = r.width * fill, d.h = r.height;
           d.texture = img->sprite;
           d.u1 = fill;
-          d.color = img->color;
+          d.color = Look(img->color, look);
           list.ui.push_back(std::move(d));
         } else if (const auto* s = dynamic_cast<const Slider*>(c.get())) {
           DrawUI back;
-          back.x = rect().x, back.y = rect().y, back.w = rect().width, back.h = rect().height;
+          back.x = r.x, back.y = r.y, back.w = r.width, back.h = r.height;
           back.color = s->backgroundColor;
           list.ui.push_back(back);
           if (const float f = s->normalizedValue(); f > 0) {
             DrawUI fill = back;
-            fill.w = rect().width * f;
+            fill.w = r.width * f;
             fill.color = s->fillColor;
             list.ui.push_back(fill);
           }
         } else if (const auto* t = dynamic_cast<const Text*>(c.get())) {
           if (t->text.empty()) continue;
+          // The letters grow and shrink with the node, as its rectangle does; a node shrunk to
+          // nothing shows none.
+          if (placed.unit.y == 0) continue;
           DrawUI d;
           d.kind = DrawUI::Kind::Text;
-          d.x = rect().x, d.y = rect().y, d.w = rect().width, d.h = rect().height;
-          d.color = t->color;
+          d.x = r.x, d.y = r.y, d.w = r.width, d.h = r.height;
+          d.color = Look(t->color, look);
           d.text = t->text;
-          d.fontSize = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
+          d.fontSize =
+              std::max(1, static_cast<int>(std::lround(t->fontSize * std::abs(placed.unit.y))));
           d.alignment = static_cast<int>(t->alignment);
           list.ui.push_back(std::move(d));
         }

@@ -14,6 +14,7 @@
 #include "Engine/Button.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
+#include "Engine/Rect.h"
 #include "Engine/VerticalLayoutGroup.h"
 
 namespace vt {
@@ -31,6 +32,7 @@ struct UIElementInfo {
   std::string text;  // a label's text; for a button the text of its first Text child
   bool interactable = false;
   std::string op;  // a button's operation
+  Rect rect;       // where it is drawn: screen pixels from the bottom left
 };
 
 class UISystem {
@@ -38,7 +40,8 @@ class UISystem {
   explicit UISystem(Engine& engine) : engine_(engine) {}
 
   std::vector<UIElementInfo> ShownElements() const;
-  // The button on the node at `path` (from the world root); nullptr if there is none.
+  // The button on the node at a node path read from the world root ("/A/B", or "A/B" as the
+  // `ui` list writes it); nullptr if there is none.
   Button* FindButton(std::string_view path) const;
   // The topmost shown, interactable button whose rectangle holds the pixel; nullptr if none.
   Button* ButtonAt(const Vector2& pixel) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Engine.h"
+#include "Engine/NodePath.h"
 #include "Engine/TypeRegistry.h"
 
 namespace vt {
@@ -51,18 +52,36 @@ void World::RegisterComponent(Component* c) {
   live_.push_back(c);
   ++liveCount_;
   startQueue_.emplace_back(c);
-  if (building_ > 0)
+  if (building_ > 0) {
     awakeQueue_.emplace_back(c);
-  else
+  } else {
+    ResolveLinks(c);
     CallSafely("Awake", c, &Component::Awake);
+  }
 }
 
 void World::EndBuild() {
   if (--building_ > 0) return;
   std::vector<Ref<Component>> queue;
   queue.swap(awakeQueue_);
+  // Every link of the new tree is resolved before any of its Awake calls, so links name what
+  // the data built, whatever an Awake then does.
+  for (auto& ref : queue)
+    if (Component* c = ref.get(); c && !c->IsDestroyed()) ResolveLinks(c);
   for (auto& ref : queue)
     if (Component* c = ref.get(); c && !c->IsDestroyed()) CallSafely("Awake", c, &Component::Awake);
+}
+
+void World::ResolveLinks(Component* c) {
+  const TypeInfo* type = c->type();
+  if (!type || type->links.empty()) return;
+  for (const LinkInfo& link : type->links)
+    link.resolve(
+        *c, [&](const std::string& field, const NodePath& path, const std::string& problem) {
+          if (!reportedMisses_.insert(type->name + "." + field + " " + path.text()).second) return;
+          engine_.log().Error(type->name + " on \"" + c->node().PathFromRoot() + "\": the link " +
+                              field + " \"" + path.text() + "\" " + problem);
+        });
 }
 
 void World::CallSafely(const char* what, Component* c, void (Component::*hook)()) {

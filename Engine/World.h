@@ -3,6 +3,7 @@
 // destruction at the end of the frame.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,9 @@ class World {
   bool RunOnDestroy(Node* node);
   void Unregister(Component* c);
   void CallSafely(const char* what, Component* c, void (Component::*hook)());
+  // Resolves the component's link fields; each miss is logged once for its component type,
+  // field and path (a template built many times says so once).
+  void ResolveLinks(Component* c);
   void CompactLive();
 
   Engine& engine_;
@@ -90,6 +94,7 @@ class World {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> awakeQueue_;  // built inside a template, waiting for EndBuild
   std::vector<Ref<Object>> destroyQueue_;
+  std::set<std::string> reportedMisses_;  // "type.field path" of the link misses logged
   int building_ = 0;
   bool updating_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/EngineCommands.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Engine/Button.h"
@@ -30,6 +31,14 @@ double RequirePixel(const vt::Json& req, const char* key) {
   return v;
 }
 
+// Wall-clock seconds as a whole number, within a few thousand years of 1970.
+int64_t RequireWallSeconds(const vt::Json& req, const char* key) {
+  const double v = RequireNumber(req, key);
+  if (!std::isfinite(v) || v != std::floor(v) || std::abs(v) > 1e11)
+    throw CommandError(std::string("\"") + key + "\" must be a whole number of seconds");
+  return static_cast<int64_t>(v);
+}
+
 }  // namespace
 
 void RegisterEngineCommands(AutomationDriver& driver) {
@@ -46,6 +55,18 @@ void RegisterEngineCommands(AutomationDriver& driver) {
     e.position = {static_cast<float>(x), static_cast<float>(y)};
     platform.InjectPointer(e);
     return vt::Json::object();
+  });
+
+  // The virtual wall clock (seconds since 1970): read it, move it by "advance" seconds or "set"
+  // it, without running a frame. Waits that outlast the process (the reward panel's) use it.
+  driver.Register("wall_clock", [&platform](const vt::Json& req) {
+    if (req.contains("advance") && req.contains("set"))
+      throw CommandError("give \"advance\" or \"set\", not both");
+    if (req.contains("advance")) platform.AdvanceWallClock(RequireWallSeconds(req, "advance"));
+    if (req.contains("set")) platform.SetWallClock(RequireWallSeconds(req, "set"));
+    vt::Json reply = vt::Json::object();
+    reply["wallClock"] = platform.WallClock();
+    return reply;
   });
 
   driver.Register("click", [&engine](const vt::Json& req) {
@@ -66,7 +87,8 @@ void RegisterEngineCommands(AutomationDriver& driver) {
                                   {"kind", e.kind},
                                   {"text", e.text},
                                   {"interactable", e.interactable},
-                                  {"op", e.op}});
+                                  {"op", e.op},
+                                  {"rect", {e.rect.x, e.rect.y, e.rect.width, e.rect.height}}});
     vt::Json reply = vt::Json::object();
     reply["elements"] = std::move(elements);
     return reply;

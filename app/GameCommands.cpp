@@ -6,8 +6,8 @@
 #include "Engine/Engine.h"
 #include "Engine/Files.h"
 #include "Engine/NullPlatform.h"
-#include "Script/SystemGameData.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Data/SystemGameData.h"
+#include "Script/Data/SystemSaveMain.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "Script/MainMenu.h"
-#include "Script/UI_RenUpPower.h"
+#include "Script/Menu/MainMenu.h"
+#include "Script/Menu/UI_RenUpPower.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 

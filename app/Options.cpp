@@ -16,7 +16,7 @@ std::string UsageText() {
          "  --content DIR     read Resources/ and Scenes/ from DIR\n"
          "  --fullscreen      open the window full screen (F11 switches)\n"
          "  --size WxH        the window's size in points (default 540x960); with --screenshot or\n"
-         "                    --render the picture's size in pixels (default 720x1280)\n"
+         "                    --automation the screen's size in pixels (default 720x1280)\n"
          "  --screenshot FILE run the scene without a display for --seconds of game time and\n"
          "                    write its last frame to FILE (PNG)\n"
          "  --seconds S       game time before the screenshot (default 1)\n"

@@ -8,9 +8,9 @@
 #include "Engine/Input.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
-#include "Script/MainPlay.h"
-#include "Script/MainTile.h"
-#include "Script/MainTouch.h"
+#include "Script/Board/MainTile.h"
+#include "Script/Board/MainTouch.h"
+#include "Script/Play/MainPlay.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 
@@ -87,6 +87,7 @@ vt::Json PlayState() {
   MainTouch* touch = play->mainTouch.get();
   out["touch_Key"] = touch ? touch->touch_Key : false;
   out["boardBusy"] = play->boardBusy();
+  out["readyForMove"] = play->ReadyForMove();  // the board can take a move (the gate may wait)
   out["gridProblems"] = play->GridProblems();  // "" on a quiet, sound board
   return out;
 }

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "Engine/JsonText.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Data/SystemSaveMain.h"
 
 namespace vespertop {
 namespace {
@@ -205,9 +205,14 @@ ReplayFile ReplayFile::FromText(std::string_view text) {
     Bad("save: " + broken);
   r.save = vt::RecordToJson(save);
 
-  if (!j["settings"].is_object())
-    Bad("settings: expected an object, got " + vt::DescribeJson(j["settings"]));
-  r.settings = j["settings"];
+  const vt::Json& settings = j["settings"];
+  if (!settings.is_object()) Bad("settings: expected an object, got " + vt::DescribeJson(settings));
+  for (auto it = settings.begin(); it != settings.end(); ++it) {
+    if (it.key() != "fastBattle")
+      Bad("settings: unknown field " + vt::DescribeJson(vt::Json(it.key())));
+    Read<bool>(it.value(), "settings " + it.key());
+  }
+  r.settings = settings;
 
   try {
     r.track = vt::InputTrack::FromJson(j["track"]);

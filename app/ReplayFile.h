@@ -9,7 +9,7 @@
 //     "clock": {...},                       the engine's clock then (every field, exact)
 //     "input": {...},                       the pointer's state then
 //     "save": {...},                        the player record the scene loaded
-//     "settings": {},                       the settings that change the play's pace
+//     "settings": {"fastBattle": false},    the settings that change the play's pace
 //     "track": {...}                        every frame's step and pointer event (vt::InputTrack)
 //   }
 // Reading is strict, as for every file from outside: a file that is too large, is not JSON,

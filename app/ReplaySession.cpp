@@ -3,15 +3,24 @@
 #include "Engine/Engine.h"
 #include "Engine/Files.h"
 #include "Engine/ReplayPlatform.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Data/SystemSaveMain.h"
+#include "Script/Data/SystemSettings.h"
 
 namespace vespertop {
 namespace {
 
-// The settings that change how a play unfolds, as the replay keeps them (and a playback would
-// put back). The game has none of its own yet: the object stays empty until it does.
+// The settings that change how a play unfolds, as the replay keeps them and a playback puts them
+// back (in memory only: a playback writes no settings file of the player's).
 vt::Json PlaySettings() {
-  return vt::Json::object();
+  vt::Json j = vt::Json::object();
+  j["fastBattle"] = SystemSettings::Get().fastBattle;
+  return j;
+}
+
+void PutSettings(const vt::Json& settings) {
+  SettingsData& s = SystemSettings::Get();
+  if (auto it = settings.find("fastBattle"); it != settings.end() && it->is_boolean())
+    s.fastBattle = it->get<bool>();
 }
 
 bool IsEndless(const std::string& scene) {
@@ -71,6 +80,7 @@ void ReplaySession::BeforeBuild(const std::string& scene) {
     engine_.time().Restore(watch_->clock);
     engine_.random().Restore(watch_->random);
     engine_.input().Reset();
+    PutSettings(watch_->settings);
     watch_.reset();
   }
   if (pending_) {
@@ -78,6 +88,7 @@ void ReplaySession::BeforeBuild(const std::string& scene) {
     engine_.random().Restore(r.random);
     engine_.time().Restore(r.clock);
     engine_.input().Restore(r.input);
+    PutSettings(r.settings);
     return;
   }
   if (platform_.playing() || !ReplayFile::IsPlayScene(scene)) return;
@@ -155,6 +166,7 @@ void ReplaySession::WatchReplay(const ReplayFile& replay, std::string returnScen
   w.clock = engine_.time().state();
   w.random = engine_.random().state();
   w.ticks = platform_.ticks();
+  w.settings = PlaySettings();
   watch_ = std::move(w);
   Play(replay);
 }
@@ -167,13 +179,15 @@ bool ReplaySession::playbackOver() const {
   return platform_.playbackOver();
 }
 
+// A record that could not be saved lives only in memory until a save works; a playback's scene
+// would take its place, so there is nothing to watch until then.
 bool ReplaySession::Has(std::string_view name) {
-  if (name != "record" || platform_.playing()) return false;
+  if (name != "record" || platform_.playing() || SystemSaveMain::unwritten()) return false;
   return vt::files::Look(RecordPath()).kind == vt::files::EntryKind::File;
 }
 
 bool ReplaySession::Watch(std::string_view name, std::string_view returnScene) {
-  if (name != "record" || platform_.playing()) return false;
+  if (!Has(name)) return false;
   try {
     WatchReplay(ReadFile(RecordPath()), std::string(returnScene));
     return true;

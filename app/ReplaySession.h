@@ -91,6 +91,7 @@ class ReplaySession : public vt::Replays {
     vt::ClockState clock;
     vt::RandomState random;
     int64_t ticks = 0;
+    vt::Json settings;
     bool leaving = false;  // the return scene is asked for
   };
   std::optional<Watching> watch_;

@@ -5,9 +5,9 @@
 #include "Engine/Node.h"
 #include "Engine/Text.h"
 #include "Engine/TextMesh.h"
-#include "Script/BloodShow.h"
-#include "Script/MainPlay.h"
-#include "Script/MainUI.h"
+#include "Script/Hud/BloodShow.h"
+#include "Script/Hud/MainUI.h"
+#include "Script/Play/MainPlay.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 

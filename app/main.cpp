@@ -24,7 +24,9 @@ namespace {
 
 int RunAutomation(const vespertop::Options& options) {
   vt::PosixStorage files;
-  vt::NullPlatform platform(files);
+  // The headless screen is the asked size, so that layout and screen points are those of a
+  // screen of that size (a replay's own screen for a replay).
+  vt::NullPlatform platform(files, options.width.value_or(720), options.height.value_or(1280));
   vt::ReplayPlatform replays(platform);
   vt::Engine engine(replays, vespertop::MakeEngineConfig(options, files));
   if (options.verbose) engine.log().SetEcho(stderr);

@@ -20,10 +20,10 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
+#include "Script/Board/MainTile.h"
+#include "Script/Board/MainTouch.h"
 #include "Script/GameTypes.h"
-#include "Script/MainPlay.h"
-#include "Script/MainTile.h"
-#include "Script/MainTouch.h"
+#include "Script/Play/MainPlay.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
+#include "Script/Board/MainTile.h"
+#include "Script/Board/MainTouch.h"
+#include "Script/Data/SystemSaveMain.h"
 #include "Script/GameTypes.h"
-#include "Script/MainPlay.h"
-#include "Script/MainTile.h"
-#include "Script/MainTouch.h"
-#include "Script/MainUI.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Hud/MainUI.h"
+#include "Script/Play/MainPlay.h"
 #include "tests/Script/MoveBot.h"
 
 #ifndef VESPERTOP_CONTENT_DIR

@@ -10,8 +10,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
-#include "Script/Easing.h"
-#include "Script/MiniItween.h"
+#include "Script/Tween/Easing.h"
+#include "Script/Tween/MiniItween.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Script/SystemGameData.h"
+#include "Script/Data/SystemGameData.h"
 #include "app/ReplayFile.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Script/SystemGameData.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Data/SystemGameData.h"
+#include "Script/Data/SystemSaveMain.h"
 
 namespace {
 

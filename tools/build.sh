@@ -15,5 +15,7 @@ case "$flavour" in
   ubsan-pools) dir=build/ubsan-pools; flags=(-DCMAKE_BUILD_TYPE=Debug -DVESPERTOP_UBSAN=ON -DVESPERTOP_BENCH=OFF) ;;
   *) echo "unknown flavour $flavour (release, sanitize or ubsan-pools)" >&2; exit 2 ;;
 esac
+# CI (and anyone who sets VESPERTOP_WERROR=1) builds with warnings as errors.
+if [ "${VESPERTOP_WERROR:-0}" = 1 ]; then flags+=(-DVESPERTOP_WERROR=ON); else flags+=(-DVESPERTOP_WERROR=OFF); fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 ninja -C "$dir" "$@"

@@ -6,6 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "clang-format is missing: tools/install-deps.sh" >&2; exit 2; }
+# Other versions format some constructs differently; the tree is formatted by Debian 12's.
+wanted=14
+version=$(clang-format --version | sed -n 's/.*version \([0-9][0-9]*\)\..*/\1/p')
+if [ "$version" != "$wanted" ]; then
+  echo "clang-format $wanted is needed (found: $(clang-format --version)); tools/install-deps.sh installs it" >&2
+  exit 2
+fi
 if [ $# -gt 0 ]; then
   files=("$@")
 else

@@ -8,19 +8,15 @@ namespace vt {
 GameArea FitGameArea(int drawableW, int drawableH) {
   drawableW = std::max(drawableW, 1);
   drawableH = std::max(drawableH, 1);
-  GameArea a;
-  // Compare the aspects in whole numbers, so that an exact 9:16 window has no bar at all.
-  if (static_cast<long long>(drawableW) * kGameAspectH <=
-      static_cast<long long>(drawableH) * kGameAspectW) {
-    a.w = drawableW;
-    a.h = std::max(1, static_cast<int>(std::lround(static_cast<double>(drawableW) * kGameAspectH /
-                                                   kGameAspectW)));
-    a.h = std::min(a.h, drawableH);
-  } else {
-    a.h = drawableH;
-    a.w = std::max(1, static_cast<int>(std::lround(static_cast<double>(drawableH) * kGameAspectW /
-                                                   kGameAspectH)));
-    a.w = std::min(a.w, drawableW);
+  GameArea a{0, 0, drawableW, drawableH};
+  // Compare the shapes in whole numbers, so that a window of exactly a limiting shape has no bar.
+  const long long w = drawableW, h = drawableH;
+  if (w * kTallestAspectH < h * kTallestAspectW) {  // taller than the tallest: bars above, below
+    a.h = static_cast<int>(std::lround(static_cast<double>(w) * kTallestAspectH / kTallestAspectW));
+    a.h = std::clamp(a.h, 1, drawableH);
+  } else if (w * kWidestAspectH > h * kWidestAspectW) {  // wider than the widest: bars aside
+    a.w = static_cast<int>(std::lround(static_cast<double>(h) * kWidestAspectW / kWidestAspectH));
+    a.w = std::clamp(a.w, 1, drawableW);
   }
   a.x = (drawableW - a.w) / 2;
   a.y = (drawableH - a.h) / 2;

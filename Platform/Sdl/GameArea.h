@@ -1,8 +1,9 @@
 #pragma once
-// Where the game sits in a window. The game always draws at 9:16, as large as the window's
-// drawing area allows, centred; the rest is black bars. Pointer positions arrive in window
-// coordinates (points, origin top left, which on a high-DPI screen are fewer than the drawing
-// pixels) and the game wants pixels of its own area with the origin at the bottom left.
+// Where the game sits in a window. The game fills the window's drawing area when its shape lies
+// between 9:20 (the tallest phones) and 3:4 (tablets); a taller or wider window gets the largest
+// rectangle of the nearest of those shapes, centred, and black bars around it. Pointer positions
+// arrive in window coordinates (points, origin top left, which on a high-DPI screen are fewer than
+// the drawing pixels) and the game wants pixels of its own area with the origin at the bottom left.
 
 #include "Engine/Math.h"
 
@@ -14,10 +15,12 @@ struct GameArea {
   friend constexpr bool operator==(const GameArea&, const GameArea&) = default;
 };
 
-inline constexpr int kGameAspectW = 9;
-inline constexpr int kGameAspectH = 16;
+// The tallest and the widest shape the game plays at, width:height.
+inline constexpr int kTallestAspectW = 9, kTallestAspectH = 20;
+inline constexpr int kWidestAspectW = 3, kWidestAspectH = 4;
 
-// The largest 9:16 rectangle centred in a drawing area of the given size (at least 1x1).
+// The game's rectangle in a drawing area of the given size (at least 1x1): the whole area, or
+// the largest centred rectangle of the nearest shape the game plays at.
 GameArea FitGameArea(int drawableW, int drawableH);
 
 struct WindowMetrics {

@@ -2,7 +2,7 @@
 // The headless platform that also draws: the null platform's virtual clock, injected pointer
 // and recorded sounds, plus SDL's software renderer on a surface in memory, so that any moment of
 // the game can be saved as a picture on a machine with no display and no audio device. The
-// surface is the "window": the game is drawn at 9:16 inside it, letterboxed.
+// surface is the "window": the game fills it, or is barred inside it as in a window (GameArea).
 
 #include <SDL.h>
 
@@ -21,8 +21,8 @@ class SdlRenderer;
 
 class OffscreenPlatform : public NullPlatform {
  public:
-  // A surface of width x height pixels; the game's screen is its 9:16 part. The game's files
-  // are those of `storage`, which outlives the platform.
+  // A surface of width x height pixels; the game's screen is its game area (all of it from
+  // 9:20 to 3:4). The game's files are those of `storage`, which outlives the platform.
   OffscreenPlatform(Storage& storage, int width, int height);
   ~OffscreenPlatform() override;
   OffscreenPlatform(const OffscreenPlatform&) = delete;

@@ -63,8 +63,6 @@ SdlAudio::SdlAudio(Log& log) : log_(log) {
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
   for (auto& [path, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
@@ -82,56 +80,45 @@ Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
 
 void SdlAudio::Start(uint64_t id, const AudioClip& clip, bool loop, float volume) {
   if (!open_) return;
-  if (loop && (!music_ || !Mix_PlayingMusic() || musicId_ == id)) {
-    // The music: streamed, looping, one at a time.
-    if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
-      music_ = nullptr;
-    }
-    music_ = Mix_LoadMUS(clip.file.c_str());
-    if (!music_) {
-      log_.Warning("The music \"" + clip.path + "\" does not play: " + Mix_GetError());
-      return;
-    }
-    musicId_ = id;
-    Mix_VolumeMusic(MixVolume(volume));
-    Mix_PlayMusic(music_, -1);
-    if (paused_) Mix_PauseMusic();
-    return;
-  }
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
-  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  if (channel < 0) {
+  const int channel = Mix_GroupAvailable(-1);
+  if (channel < 0 || channel >= kChannels) {
     // Every channel busy: the sound is dropped, which the player will not miss among 32.
     return;
   }
-  // A channel reused: the sound it played before has ended, forget its id.
-  if (channel < kChannels && channelId_[channel] != 0) channelOf_.erase(channelId_[channel]);
-  if (channel < kChannels) channelId_[channel] = id;
-  channelOf_[id] = channel;
+  // The volume first: a fade rises to the channel's volume as it is when the fade starts.
   Mix_Volume(channel, MixVolume(volume));
+  const int started =
+      loop ? Mix_FadeInChannel(channel, chunk, -1, kFadeMs) : Mix_PlayChannel(channel, chunk, 0);
+  if (started < 0) return;
+  // A channel reused: the sound it played before has ended, forget its id.
+  if (channelId_[channel] != 0) channelOf_.erase(channelId_[channel]);
+  channelId_[channel] = id;
+  channelOf_[id] = channel;
+  looping_[channel] = loop;
   if (paused_) Mix_Pause(channel);
 }
 
 void SdlAudio::Stop(uint64_t id) {
   if (!open_) return;
-  if (music_ && musicId_ == id) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
-    music_ = nullptr;
-    musicId_ = 0;
-    return;
-  }
   auto it = channelOf_.find(id);
   if (it == channelOf_.end()) return;
   const int channel = it->second;
   channelOf_.erase(it);
   if (channel < kChannels && channelId_[channel] == id) {
     channelId_[channel] = 0;
-    Mix_HaltChannel(channel);
+    // The channel plays on while it fades, and is free again once it is silent.
+    if (paused_)
+      Mix_HaltChannel(channel);
+    else
+      Mix_FadeOutChannel(channel, looping_[channel] ? kFadeMs : kEffectStopMs);
   }
+}
+
+int SdlAudio::ChannelOf(uint64_t id) const {
+  const auto it = channelOf_.find(id);
+  return it == channelOf_.end() ? -1 : it->second;
 }
 
 void SdlAudio::SetPaused(bool byGame, bool inBackground) {
@@ -142,10 +129,8 @@ void SdlAudio::SetPaused(bool byGame, bool inBackground) {
   paused_ = paused;
   if (paused) {
     Mix_Pause(-1);
-    Mix_PauseMusic();
   } else {
     Mix_Resume(-1);
-    Mix_ResumeMusic();
   }
 }
 

@@ -101,8 +101,28 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(Storage& storage, const WindowOpt
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!asked || !*asked) {
+    // Only the drivers that can show a window where there is a display to show it on (a Wayland
+    // driver tried with no Wayland display prints its own complaints).
+    std::string drivers;
+    if (const char* x = SDL_getenv("DISPLAY"); x && *x) drivers += "x11,";
+    if (const char* w = SDL_getenv("WAYLAND_DISPLAY"); w && *w) drivers += "wayland,";
+    drivers += "kmsdrm";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("there is no display to open a window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // With no display SDL falls back to drivers that draw nowhere: the game would run unseen for
+  // ever. They are taken only when SDL_VIDEODRIVER asks for one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (!asked || !*asked) &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = std::string("there is no display to open a window on (SDL offers only its \"") +
+            driver + "\" driver; set SDL_VIDEODRIVER to use it)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());

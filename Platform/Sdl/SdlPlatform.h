@@ -1,7 +1,8 @@
 #pragma once
-// The desktop platform: a resizable portrait window with the game letterboxed at 9:16, mouse
-// and touch as the game's pointer, sound, rumble where a device has it, and a clock that stops
-// while the window is in the background and never jumps more than a tenth of a second a frame.
+// The desktop platform: a resizable portrait window with the game in its game area (any shape
+// from 9:20 to 3:4, black bars beyond), mouse and touch as the game's pointer, sound, rumble
+// where a device has it, and a clock that stops while the window is in the background and never
+// jumps more than a tenth of a second a frame.
 //
 // The app's loop: while (!quitRequested()) { if (inBackground()) WaitInBackground(); else
 // { engine.RunFrame(); PaceFrame(); } }. A frame whose picture is the same as the last one shown

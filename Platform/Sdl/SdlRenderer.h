@@ -6,8 +6,8 @@
 // its triangles handed to SDL_RenderGeometry, batched while the texture stays the same. 3D texts
 // are textured quads placed by their node; the UI is drawn last, in paint order.
 //
-// Everything lands inside the game area (the letterboxed 9:16 rectangle); the rest of the target
-// is cleared to black.
+// Everything lands inside the game area (GameArea: the window, or its barred part); the rest of the
+// target is cleared to black.
 
 #include <SDL.h>
 

@@ -66,14 +66,14 @@ class BadInputTest : public ::testing::Test {
   fs::path Save() const { return data_ / "VespertopSave.txt"; }
 
   // Runs the game with `args` and the bytes `input` on standard input. `prefix` goes before the
-  // program on the shell line (to run it as another user).
+  // program on the shell line (to run it as another user), `binary` names another copy of it.
   GameRun Game(const std::string& input, const std::string& args = "",
-               const std::string& prefix = "") {
+               const std::string& prefix = "", const fs::path& binary = VESPERTOP_BINARY) {
     const fs::path in = root_ / "input.bin";
     WriteFile(in, input);
-    const std::string command = prefix + std::string(VESPERTOP_BINARY) +
-                                " --automation --data-dir '" + data_.string() + "' " + args +
-                                " < '" + in.string() + "' 2>/dev/null";
+    const std::string command = prefix + binary.string() + " --automation --data-dir '" +
+                                data_.string() + "' " + args + " < '" + in.string() +
+                                "' 2>/dev/null";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -88,6 +88,23 @@ class BadInputTest : public ::testing::Test {
       run.replies.push_back(vt::Json::parse(line, nullptr, false));
     }
     return run;
+  }
+
+  // A copy of the game and its content in the test's own folder, which every user may enter: the
+  // checkout (and with it the build) may sit in a folder only its owner can open.
+  fs::path GameAnyUserCanRun() {
+    const fs::path dir = root_ / "game";
+    fs::create_directories(dir);
+    fs::copy_file(VESPERTOP_BINARY, dir / "vespertop");
+    for (const char* folder : {"Resources", "Scenes"})
+      fs::copy(fs::path(VESPERTOP_DEFAULT_CONTENT_DIR) / folder, dir / folder,
+               fs::copy_options::recursive);
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir, open);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      fs::permissions(entry.path(), open);
+    return dir / "vespertop";
   }
 
   static vt::Json SaveOf(const GameRun& run, size_t reply) {
@@ -195,7 +212,7 @@ TEST_F(BadInputTest, UnreadableSaveFileIsNeverMovedOrOverwritten) {
   fs::permissions(data_, fs::perms::all);
   fs::permissions(root_, fs::perms::all);
   const std::string asUser = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  r = Game("{\"cmd\":\"state\"}\n{\"cmd\":\"save\"}\n", "", asUser);
+  r = Game("{\"cmd\":\"state\"}\n{\"cmd\":\"save\"}\n", "", asUser, GameAnyUserCanRun());
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.replies.size(), 2u);
   EXPECT_EQ(r.replies[1]["ok"], false);

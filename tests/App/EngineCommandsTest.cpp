@@ -158,10 +158,18 @@ TEST_F(EngineCommandsTest, ClickByPathSaysWhetherItClickedAndWhyNot) {
 
 TEST_F(EngineCommandsTest, UiListsTheShownElements) {
   engine_->world().Find("Canvas/Shop")->SetActive(false);
+  // The button, 200 x 100 reference units in the middle of a 720 x 1280 screen at scale 1; its
+  // label fills it.
   const vt::Json reply = AskOk(R"({"cmd": "ui"})");
   EXPECT_EQ(reply["elements"], vt::Json::parse(R"([
-      {"path": "Canvas/Play", "kind": "button", "text": "Play", "interactable": true, "op": "Bump"},
-      {"path": "Canvas/Play/Label", "kind": "text", "text": "Play", "interactable": false, "op": ""}])"));
+      {"path": "Canvas/Play", "kind": "button", "text": "Play", "interactable": true, "op": "Bump",
+       "rect": [260, 590, 200, 100]},
+      {"path": "Canvas/Play/Label", "kind": "text", "text": "Play", "interactable": false,
+       "op": "", "rect": [260, 590, 200, 100]}])"));
+  // On a 540 x 960 screen the canvas scales by 0.75: the rectangles are in that screen's pixels.
+  platform_.SetScreenSize(540, 960);
+  EXPECT_EQ(AskOk(R"({"cmd": "ui"})")["elements"][0]["rect"],
+            vt::Json::parse("[195, 442.5, 150, 75]"));
 }
 
 TEST_F(EngineCommandsTest, StateTellsTheSoundsStartedSinceTheLastAskAndTheVibrations) {

@@ -22,9 +22,9 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/ReplayPlatform.h"
 #include "Platform/Posix/PosixStorage.h"
-#include "Script/MainPlay.h"
-#include "Script/MainUI.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Data/SystemSaveMain.h"
+#include "Script/Hud/MainUI.h"
+#include "Script/Play/MainPlay.h"
 #include "app/AllCommands.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
@@ -290,6 +290,10 @@ TEST(Replay, ABadFileIsOneClearError) {
       {"record a scene cannot start from", edited([](vt::Json& j) { j["save"].erase("Ren"); }),
        "save: "},
       {"settings not an object", edited([](vt::Json& j) { j["settings"] = 3; }), "settings"},
+      {"a setting of the wrong type", edited([](vt::Json& j) { j["settings"]["fastBattle"] = 1; }),
+       "settings fastBattle"},
+      {"a setting it does not know", edited([](vt::Json& j) { j["settings"]["speed"] = 2; }),
+       "settings: unknown field \"speed\""},
       {"screen too small", edited([](vt::Json& j) {
          j["screen"] = {1, 1};
        }),

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "Script/SystemSaveMain.h"
+#include "Script/Data/SystemSaveMain.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Engine/Engine.h"
-#include "Script/MainPlay.h"
-#include "Script/SystemGameData.h"
+#include "Script/Data/SystemGameData.h"
+#include "Script/Play/MainPlay.h"
 #include "tests/App/DriverFixture.h"
 
 namespace vespertop {

@@ -19,7 +19,7 @@ class AnimationTest : public SeamTest {
                              std::string(autoPlay ? "true" : "false") + R"(, "clips": [
           {"name": "Move", "length": 1, "wrap": ")" +
                              wrap + R"(", "curves": [
-            {"path": "", "property": "localPosition.y", "keys": )" +
+            {"path": ".", "property": "localPosition.y", "keys": )" +
                              kRise + R"(},
             {"path": "Body", "property": "localScale.x", "keys": [[0, 1], [1, 1]]}]},
           {"name": "Other", "length": 2, "curves": []}]}}]})";
@@ -81,8 +81,8 @@ TEST_F(AnimationTest, ATurnAboutOneAxisKeepsTheOtherAnglesAndColourIsAnimated) {
   auto* anim = n->AddComponent<Animation>();
   AnimationClip clip;
   clip.name = "Spin";
-  clip.curves.push_back({"", "localEulerAngles.z", AnimationCurve::Linear(0, 0, 1, 30)});
-  clip.curves.push_back({"", "color.a", AnimationCurve::Linear(0, 1, 1, 0)});
+  clip.curves.push_back({".", "localEulerAngles.z", AnimationCurve::Linear(0, 0, 1, 30)});
+  clip.curves.push_back({".", "color.a", AnimationCurve::Linear(0, 1, 1, 0)});
   anim->AddClip(clip);
   anim->Sample(anim->clips[0], 1);
   const Quaternion expected = EulerDegrees({10, 20, 30});
@@ -100,6 +100,10 @@ TEST_F(AnimationTest, BadClipDataIsRefusedWithTheFieldNamed) {
       {R"({"name": "A", "wrap": "Sometimes"})", "\"PingPong\""},
       {R"({"name": "A", "curves": [{"property": "localScale.x", "keys": [[0]]}]})", "keys[0]"},
       {R"({"name": "A", "length": -1})", "length"},
+      {R"({"name": "A", "curves": [{"path": "", "property": "localScale.x", "keys": []}]})",
+       "a curve needs its node"},
+      {R"({"name": "A", "curves": [{"path": "Body/", "property": "localScale.x", "keys": []}]})",
+       "expected a node path"},
   };
   for (const Case& c : cases) {
     engine().log().Clear();

@@ -74,6 +74,38 @@ TEST_F(CameraTest, TheViewportPlacesTheCentreAndSetsTheAspect) {
   EXPECT_EQ(cam->pixelRect(), Rect(360, 0, 360, 1280));
 }
 
+// A camera framed for a shape keeps its view's width on narrower screens (it sees more above and
+// below) and its vertical field of view on wider ones; rays follow the widened view.
+TEST_F(CameraTest, AFramedShapeKeepsTheViewsWidthOnNarrowerScreens) {
+  Camera* cam = MakeCamera({0, 0, -10});
+  cam->fieldOfView = 40;
+  cam->minAspect = 1.5f;
+  const float half = std::tan(20 * kDeg2Rad) * 10;  // vertical half-height at the framed shape
+  struct Case {
+    int w, h;
+    float sideX;  // the world x at the right edge, at distance 10
+    float upY;    // the world y at the top edge
+  } cases[] = {
+      {900, 600, half * 1.5f, half},         // exactly the framed shape
+      {600, 600, half * 1.5f, half * 1.5f},  // narrower: same width, taller view
+      {1200, 600, half * 2.0f, half},        // wider: same height, wider view
+  };
+  for (const Case& c : cases) {
+    platform_.SetScreenSize(c.w, c.h);
+    SCOPED_TRACE(c.w);
+    EXPECT_NEAR(cam->WorldToScreenPoint({c.sideX, 0, 0}).x, static_cast<float>(c.w), 0.05f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, c.upY, 0}).y, static_cast<float>(c.h), 0.05f);
+    const Ray ray = cam->ScreenPointToRay({static_cast<float>(c.w), static_cast<float>(c.h)});
+    const Vector3 far = ray.GetPoint(100);
+    const Vector3 back = cam->WorldToScreenPoint(far);
+    EXPECT_NEAR(back.x, static_cast<float>(c.w), 0.05f);
+    EXPECT_NEAR(back.y, static_cast<float>(c.h), 0.05f);
+  }
+  cam->minAspect = 0;  // unframed: the vertical field of view holds on the narrow screen
+  platform_.SetScreenSize(600, 600);
+  EXPECT_NEAR(cam->WorldToScreenPoint({0, half, 0}).y, 600, 0.05f);
+}
+
 TEST_F(CameraTest, TheMainCameraIsTheMarkedOneThatIsOnElseTheFirstOneOn) {
   EXPECT_EQ(Camera::Main(world()), nullptr);
   Camera* a = MakeCamera({0, 0, 0});

@@ -1,6 +1,7 @@
 // Field values to and from JSON: strict reads (wrong type or out of range is a FieldError),
 // exact round trips, and records read all or nothing.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/FieldCodec.h"
+#include "Engine/Node.h"
 #include "Engine/Random.h"
 
 namespace vt {
@@ -212,6 +214,30 @@ Record Sample() {
   r.best = 7;
   r.seen = true;
   return r;
+}
+
+// Fixed arrays hold exactly their length; what is filled while playing is never read from data.
+TEST(FieldCodec, FixedArraysReferencesAndSharedRecords) {
+  ExpectReads<std::array<int, 3>>("[1, -2, 3]", {1, -2, 3});
+  for (const char* bad : {"[1, 2]", "[1, 2, 3, 4]", "null", "{}"})
+    ExpectRejects<std::array<int, 3>>(bad);
+  try {
+    FieldCodec<std::array<std::array<int, 2>, 2>>::Read(Json::parse("[[1, 2], [3, true]]"));
+    ADD_FAILURE() << "a grid with a flag in it was read";
+  } catch (const FieldError& e) {
+    EXPECT_NE(std::string(e.what()).find("[1]: [1]"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ((FieldCodec<std::array<int, 2>>::Write({4, 5})), Json::parse("[4, 5]"));
+
+  EXPECT_EQ(FieldCodec<Ref<Component>>::Read(Json(nullptr)).get(), nullptr);
+  ExpectRejects<Ref<Component>>("\"Hero\"");
+  EXPECT_TRUE(FieldCodec<Ref<Component>>::Write(Ref<Component>()).is_null());
+
+  const Inner shared{4};
+  EXPECT_EQ(FieldCodec<const Inner*>::Write(&shared), Json::parse(R"({"level": 4})"));
+  EXPECT_TRUE(FieldCodec<const Inner*>::Write(nullptr).is_null());
+  ExpectRejects<const Inner*>("null");
+  ExpectRejects<const Inner*>(R"({"level": 4})");
 }
 
 TEST(RecordCodec, WritesEveryFieldInOrderAndReadsItBack) {

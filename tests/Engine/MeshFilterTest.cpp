@@ -58,6 +58,38 @@ TEST_F(MeshFilterTest, WithoutASharedMeshTheOwnMeshIsEmpty) {
   EXPECT_EQ(f->mesh()->vertexCount(), 0);
 }
 
+// A mesh given whole in data: read as given, written back the same; a mesh that does not hold
+// together is refused whole and the filter keeps what it had.
+TEST_F(MeshFilterTest, AMeshGivenAsDataIsReadWholeOrNotAtAll) {
+  RegisterEngineTypes(TypeRegistry::Global());
+  const FieldInfo* field = TypeRegistry::Global().Find("MeshFilter")->FindField("mesh");
+  ASSERT_NE(field, nullptr);
+  const Json strip = Json::parse(R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 2], [1, 0, 2]],
+      "uv": [[0, 0], [1, 0], [0, 1], [1, 1]], "triangles": [0, 2, 1, 2, 3, 1]})");
+  field->set(*fa, strip);
+  ASSERT_NE(fa->sharedMesh, shared);
+  EXPECT_EQ(fa->sharedMesh->vertexCount(), 4);
+  EXPECT_EQ(fa->sharedMesh->vertices()[3], Vector3(1, 0, 2));
+  EXPECT_EQ(fa->sharedMesh->uv()[2], Vector2(0, 1));
+  EXPECT_EQ(fa->sharedMesh->triangles(), (std::vector<int>{0, 2, 1, 2, 3, 1}));
+  EXPECT_EQ(field->get(*fa), Json::parse(R"({"vertices": [[0.0, 0.0, 0.0], [1.0, 0.0, 0.0],
+      [0.0, 0.0, 2.0], [1.0, 0.0, 2.0]], "uv": [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [1.0, 1.0]],
+      "triangles": [0, 2, 1, 2, 3, 1]})"));
+
+  const std::shared_ptr<Mesh> kept = fa->sharedMesh;
+  for (const char* bad : {
+           R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})",          // no vertex 1
+           R"({"vertices": [[0, 0, 0]], "triangles": [0, -1, 0]})",         // negative
+           R"({"vertices": [[0, 0, 0], [1, 0, 0]], "triangles": [0, 1]})",  // not threes
+           R"({"vertices": [[0, 0, 0], [1, 0, 0]], "uv": [[0, 0]]})",       // uv short
+           R"({"vertices": [[0, 0, 0]], "normals": []})",                   // unknown part
+           R"([[0, 0, 0]])",                                                // not an object
+       }) {
+    EXPECT_THROW(field->set(*fa, Json::parse(bad)), FieldError) << bad;
+    EXPECT_EQ(fa->sharedMesh, kept) << bad;
+  }
+}
+
 TEST_F(EngineTest, EngineTypesAreKnownByName) {
   RegisterEngineTypes();
   RegisterEngineTypes();  // twice is harmless

@@ -241,7 +241,7 @@ TEST_F(InstanceTest, OverridesSetFieldsAndNodesOfOneInstanceByPath) {
       "overrides": [
         {"path": "Child/Sub", "component": "ResPart", "fields": {"count": 7, "label": "changed"}},
         {"path": "Child", "component": "ResPart", "index": 1, "enabled": false},
-        {"path": "", "component": "ResPart", "fields": {"speed": 2.5}},
+        {"path": ".", "component": "ResPart", "fields": {"speed": 2.5}},
         {"path": "Glow", "name": "Halo", "scale": [0.5, 0.5, 0.5]},
         {"path": "Halo", "component": "ResPart", "fields": {"count": 9}},
         {"path": "Child/Sub", "active": false}])");
@@ -308,7 +308,15 @@ TEST_F(InstanceTest, EachMistakeInAnOverrideIsOneLineNamingItAndTheRestStillAppl
       {R"({"path": "Child/Sub", "fields": {"count": 5}})",
        ", node \"Child/Sub\": \"fields\" needs the \"component\" it is for"},
       {R"({"component": "ResPart", "fields": {"count": 5}})",
-       " needs the path of a node within the instance (\"\" for the instance itself)"},
+       " needs the path of a node within the instance (\".\" for the instance itself)"},
+      {R"({"path": "", "component": "ResPart", "fields": {"count": 5}})",
+       " needs the path of a node within the instance (\".\" for the instance itself), got \"\""},
+      {R"({"path": "/Stage/Back", "active": false})",
+       " needs the path of a node within the instance (\".\" for the instance itself), got "
+       "\"/Stage/Back\": a path from the root leaves the instance"},
+      {R"({"path": "Child//Sub", "active": false})",
+       " needs the path of a node within the instance (\".\" for the instance itself), got "
+       "\"Child//Sub\": a name between two slashes, or after the last one, is missing"},
       {R"({"path": "Child/Sub", "position": "up"})",
        ", node \"Child/Sub\", position: expected [x, y, z], got \"up\""},
       {R"(["Child/Sub"])", " is not an object"},
@@ -328,7 +336,7 @@ TEST_F(InstanceTest, EachMistakeInAnOverrideIsOneLineNamingItAndTheRestStillAppl
     EXPECT_TRUE(PartAt(back, "Child", 0)->enabled());
   }
   log().Clear();
-  Node* back = Instance(R"("name": "Back", "overrides": {"path": ""})");
+  Node* back = Instance(R"("name": "Back", "overrides": {"path": "."})");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Errors(), std::vector<std::string>{"Template Test/Made, node Stage/Back (an instance "
                                                "of Tile/Back1): overrides must be a list"});

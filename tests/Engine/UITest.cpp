@@ -1,8 +1,9 @@
-// The screen UI: rectangles from anchors under a scaled canvas, buttons clicked by a press and a
-// release over them (and only when interactable and shown), the topmost button taking the
-// press, vertical layout, and the list of what is shown.
+// The screen UI: rectangles from anchors under a scaled canvas, moved and grown by their nodes'
+// transforms, buttons clicked by a press and a release over them (and only when interactable and
+// shown), the topmost button taking the press, vertical layout, and the list of what is shown.
 
 #include <cmath>
+#include <vector>
 
 #include "Engine/Button.h"
 #include "Engine/Canvas.h"
@@ -100,6 +101,102 @@ TEST_F(UITest, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
         SameRect(UIRectOf(*corner), {c.expected.xMax() - 20, c.expected.yMax() - 20, 20, 20}));
     Destroy(n);
     Frames(1);
+  }
+}
+
+TEST_F(UITest, ANodesPositionAndScaleMoveItAndGrowItAboutItsPivotWithWhatItHolds) {
+  // A 100 x 50 box in the middle (pixels 620..820 x 1230..1330 unmoved), with a 10 x 10 corner
+  // child hung from its top right, 5 units in; the screen has two pixels per unit.
+  struct Case {
+    const char* what;
+    Vector2 pivot;
+    Vector3 position, scale;
+    Rect box, corner;
+  } cases[] = {
+      {"as placed", {0.5f, 0.5f}, {}, {1, 1, 1}, {620, 1230, 200, 100}, {790, 1300, 20, 20}},
+      {"moved", {0.5f, 0.5f}, {10, 20, 7}, {1, 1, 1}, {640, 1270, 200, 100}, {810, 1340, 20, 20}},
+      {"grown about the middle",
+       {0.5f, 0.5f},
+       {},
+       {2, 0.5f, 1},
+       {520, 1255, 400, 50},
+       {860, 1290, 40, 10}},
+      {"grown about the corner",
+       {0, 0},
+       {},
+       {2, 2, 1},
+       {720, 1280, 400, 200},
+       {1060, 1420, 40, 40}},
+      {"moved and grown",
+       {0.5f, 0.5f},
+       {-50, 0, 0},
+       {1.5f, 1.5f, 1},
+       {470, 1205, 300, 150},
+       {725, 1310, 30, 30}},
+      // A negative scale counts as its size: nothing is flipped.
+      {"turned inside out", {0, 0}, {}, {-1, 1, 1}, {720, 1280, 200, 100}, {890, 1350, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* box = world().CreateNode("Box", canvasNode);
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, c.pivot, {0, 0}, {100, 50});
+    box->SetLocalPosition(c.position);
+    box->SetLocalScale(c.scale);
+    Node* corner = world().CreateNode("Corner", box);
+    Place(corner, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {10, 10});
+    EXPECT_TRUE(SameRect(UIRectOf(*box), c.box));
+    EXPECT_TRUE(SameRect(UIRectOf(*corner), c.corner));
+    // A child without a rect transform fills the box wherever the box went.
+    EXPECT_TRUE(SameRect(UIRectOf(*world().CreateNode("Fill", box)), c.box));
+    Destroy(box);
+    Frames(1);
+  }
+}
+
+TEST_F(UITest, TextsGrowWithTheirNodeAndANodeShrunkToNothingShowsNone) {
+  Node* label = world().CreateNode("Label", canvasNode);
+  Place(label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 40});
+  Text* text = world().CreateNode("Inner", label)->AddComponent<Text>();
+  text->text = "hi";
+  text->fontSize = 20;
+  struct Case {
+    float scale;
+    int pixels;  // 0: not drawn
+  } cases[] = {{1, 40}, {1.5f, 60}, {0.5f, 20}, {0, 0}};
+  for (const Case& c : cases) {
+    label->SetLocalScale({c.scale, c.scale, 1});
+    const DrawList& list = engine().drawList();
+    if (c.pixels == 0) {
+      EXPECT_TRUE(list.ui.empty()) << c.scale;
+      continue;
+    }
+    ASSERT_EQ(list.ui.size(), 1u) << c.scale;
+    EXPECT_EQ(list.ui[0].fontSize, c.pixels) << c.scale;
+    EXPECT_FLOAT_EQ(list.ui[0].w, 400 * c.scale) << c.scale;
+  }
+}
+
+TEST_F(UITest, AMovedOrGrownButtonTakesPressesWhereItIsDrawn) {
+  Button* b = MakeButton("Ok", {0, 0});  // pixels 620..820 x 1180..1380 as placed
+  struct Case {
+    const char* what;
+    Vector3 position, scale;
+    float x, y;  // a pixel
+    bool hits;
+  } cases[] = {
+      {"outside it as placed", {}, {1, 1, 1}, 850, 1280, false},
+      {"grown over that pixel", {}, {1.5f, 1.5f, 1}, 850, 1280, true},
+      {"grown, above it", {}, {1.5f, 1.5f, 1}, 720, 1420, true},
+      {"shrunk away from its edge", {}, {0.5f, 0.5f, 1}, 640, 1280, false},
+      {"moved there", {300, 0, 0}, {1, 1, 1}, 1320, 1280, true},
+      {"moved away", {300, 0, 0}, {1, 1, 1}, 720, 1280, false},
+  };
+  for (const Case& c : cases) {
+    b->node().SetLocalPosition(c.position);
+    b->node().SetLocalScale(c.scale);
+    clicks->hits = 0;
+    Tap(c.x, c.y);
+    EXPECT_EQ(clicks->hits, c.hits ? 1 : 0) << c.what;
   }
 }
 
@@ -201,7 +298,9 @@ TEST_F(UITest, ButtonTargetsAndOperationsResolveOrAreRefused) {
       {"/Game", "", "Hit", true, "Game"},
       {"/Canvas/Panel", "UiClicks", "Hit", true, "Panel"},
       {"Inner", "", "Hit", true, "Inner"},
-      {"", "", "Hit", false, ""},  // the button's own node has no such operation
+      {".", "", "Hit", false, ""},       // the button's own node has no such operation
+      {"", "", "Hit", false, ""},        // it names no node
+      {"Inner/", "", "Hit", false, ""},  // not a path
       {"/Nowhere", "", "Hit", false, ""},
       {"/Game", "Button", "Hit", false, ""},  // a component that is not there
       {"/Game", "", "Missing", false, ""},
@@ -300,6 +399,53 @@ TEST_F(UITest, TheDrawListCarriesImagesSlidersAndTextsInPaintOrder) {
   EXPECT_EQ(list.ui[3].kind, DrawUI::Kind::Text);
   EXPECT_EQ(list.ui[3].fontSize, 40);
   EXPECT_EQ(list.ui[3].alignment, static_cast<int>(TextAnchor::LowerRight));
+}
+
+// A button's picture and label show its state: drained and dimmed while it cannot be pressed,
+// darker while held down, as authored otherwise; pictures beside it are untouched.
+TEST_F(UITest, AButtonLooksDisabledWhenItCannotBePressedAndDarkerWhileHeld) {
+  Button* buy = MakeButton("Buy", {0, 0});
+  auto* face = buy->node().AddComponent<Image>();
+  face->color = Color(1, 0.6f, 0.2f, 1);
+  Node* label = world().CreateNode("Label", &buy->node());
+  auto* text = label->AddComponent<Text>();
+  text->text = "+";
+  text->color = Color::White();
+  Node* row = world().CreateNode("Row", canvasNode);
+  Place(row, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+  row->AddComponent<Image>()->color = Color(1, 0.6f, 0.2f, 1);
+  auto colours = [&] {
+    const DrawList& list = engine().drawList();
+    EXPECT_EQ(list.ui.size(), 3u);
+    std::vector<Color> out;
+    for (const DrawUI& d : list.ui) out.push_back(d.color);
+    return out;
+  };
+  auto grey = [](Color c) { return std::abs(c.r - c.g) < 0.1f && std::abs(c.g - c.b) < 0.1f; };
+
+  std::vector<Color> c = colours();
+  EXPECT_EQ(c[0], face->color);
+  EXPECT_EQ(c[1], Color::White());
+
+  buy->interactable = false;
+  c = colours();
+  EXPECT_TRUE(grey(c[0])) << c[0].r << " " << c[0].g << " " << c[0].b;
+  EXPECT_LT(c[0].r, 0.6f);
+  EXPECT_LT(c[1].r, 0.7f);  // the label dims with its button
+  EXPECT_LT(c[0].a, 1.0f);
+  EXPECT_EQ(c[2], row->GetComponent<Image>()->color);
+
+  buy->interactable = true;
+  Pointer(PointerEvent::Kind::Down, 720, 1280);
+  Frames(1);
+  c = colours();
+  EXPECT_LT(c[0].r, face->color.r);
+  EXPECT_FALSE(grey(c[0]));
+  EXPECT_EQ(c[2], row->GetComponent<Image>()->color);
+  Pointer(PointerEvent::Kind::Up, 720, 1280);
+  Frames(1);
+  EXPECT_EQ(colours()[0], face->color);
+  EXPECT_EQ(clicks->hits, 1);
 }
 
 }  // namespace

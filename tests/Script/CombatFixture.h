@@ -16,12 +16,12 @@
 
 #include "Engine/MeshRenderer.h"
 #include "Engine/Node.h"
-#include "Script/EnemyE.h"
-#include "Script/FX_KillTxt.h"
-#include "Script/MainEnemy.h"
-#include "Script/MainUI.h"
-#include "Script/PicGroup.h"
-#include "Script/PosGourp.h"
+#include "Script/Combat/EnemyE.h"
+#include "Script/Combat/MainEnemy.h"
+#include "Script/Combat/PosGourp.h"
+#include "Script/Hud/FX_KillTxt.h"
+#include "Script/Hud/MainUI.h"
+#include "Script/Hud/PicGroup.h"
 #include "tests/Script/MoveBot.h"
 #include "tests/Script/PlayFixture.h"
 

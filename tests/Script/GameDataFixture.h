@@ -19,9 +19,9 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
+#include "Script/Data/SystemGameData.h"
+#include "Script/Data/SystemSaveMain.h"
 #include "Script/GameTypes.h"
-#include "Script/SystemGameData.h"
-#include "Script/SystemSaveMain.h"
 
 #ifndef VESPERTOP_CONTENT_DIR
 #define VESPERTOP_CONTENT_DIR "."

@@ -25,11 +25,11 @@
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
+#include "Script/Data/SystemGameData.h"
+#include "Script/Data/SystemSaveMain.h"
 #include "Script/GameTypes.h"
-#include "Script/MainMenu.h"
-#include "Script/SystemGameData.h"
-#include "Script/SystemSaveMain.h"
-#include "Script/UI_RenUpPower.h"
+#include "Script/Menu/MainMenu.h"
+#include "Script/Menu/UI_RenUpPower.h"
 
 #ifndef VESPERTOP_CONTENT_DIR
 #define VESPERTOP_CONTENT_DIR "."

@@ -36,11 +36,11 @@
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
+#include "Script/Board/MainTile.h"
+#include "Script/Board/MainTouch.h"
+#include "Script/Data/SystemSaveMain.h"
 #include "Script/GameTypes.h"
-#include "Script/MainPlay.h"
-#include "Script/MainTile.h"
-#include "Script/MainTouch.h"
-#include "Script/SystemSaveMain.h"
+#include "Script/Play/MainPlay.h"
 
 #ifndef VESPERTOP_CONTENT_DIR
 #define VESPERTOP_CONTENT_DIR "."

@@ -15,7 +15,7 @@
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
 #include "Script/GameTypes.h"
-#include "Script/MiniItween.h"
+#include "Script/Tween/MiniItween.h"
 
 namespace tween_test {
 

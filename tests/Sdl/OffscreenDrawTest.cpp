@@ -140,8 +140,8 @@ TEST_F(OffscreenDrawTest, AWindowOfAnotherShapeGetsBlackBars) {
     int insideX, insideY;  // a pixel of the game's background near the bar
     int gameW, gameH;      // the screen the game reads
   } cases[] = {
-      {1000, 1000, 5, 500, 230, 500, 563, 1000},  // the game at x = 218: bars left and right
-      {540, 1200, 270, 60, 270, 130, 540, 960},   // the game at y = 120: bars above and below
+      {1000, 1000, 5, 500, 130, 500, 750, 1000},  // 3:4 at x = 125: bars left and right
+      {540, 1400, 270, 50, 270, 110, 540, 1200},  // 9:20 at y = 100: bars above and below
   };
   for (const auto& c : cases) {
     Start(c.w, c.h);

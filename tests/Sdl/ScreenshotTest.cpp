@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,20 +61,20 @@ struct Picture {
 
 TEST_F(ScreenshotTest, TheMenuIsPicturedAtTheAskedSizeWithBarsBesideIt) {
   const fs::path file = dir_ / "menu.png";
-  ASSERT_EQ(Run("--screenshot '" + file.string() + "' --scene Menu --seconds 0.5 --size 600x800"),
+  ASSERT_EQ(Run("--screenshot '" + file.string() + "' --scene Menu --seconds 0.5 --size 900x800"),
             0);
   Picture p(file);
   ASSERT_NE(p.s, nullptr) << "a PNG was written";
-  EXPECT_EQ(p.s->w, 600);
+  EXPECT_EQ(p.s->w, 900);
   EXPECT_EQ(p.s->h, 800);
-  // The game is 450 wide in the middle: 75 black columns on each side.
+  // The game is 3:4 at its widest, 600 wide in the middle: 150 black columns on each side.
   for (int y : {0, 400, 799}) {
     EXPECT_EQ(p.At(5, y), 0u) << "left bar, row " << y;
-    EXPECT_EQ(p.At(594, y), 0u) << "right bar, row " << y;
+    EXPECT_EQ(p.At(894, y), 0u) << "right bar, row " << y;
   }
   std::set<uint32_t> colours;
   for (int y = 0; y < 800; y += 4)
-    for (int x = 75; x < 525; x += 4) colours.insert(p.At(x, y));
+    for (int x = 150; x < 750; x += 4) colours.insert(p.At(x, y));
   EXPECT_GT(colours.size(), 20u) << "the menu is not a blank picture";
 }
 
@@ -107,6 +108,39 @@ TEST_F(ScreenshotTest, TheDrawingDriverSavesTheFrameItIsAt) {
   ASSERT_NE(p.s, nullptr);
   EXPECT_EQ(p.s->w, 360);
   EXPECT_EQ(p.s->h, 640);
+}
+
+}  // namespace
+
+namespace {
+
+// The window mode with no display: one line that says so and status 1, never a game that runs
+// unseen on SDL's offscreen driver. With SDL_VIDEODRIVER naming that driver it does run (stopped
+// by the time limit here).
+TEST_F(ScreenshotTest, WithNoDisplayTheWindowModeSaysSoInOneLine) {
+  const std::string game = "'" + std::string(VESPERTOP_BINARY) + "' --data-dir '" +
+                           (dir_ / "data").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+  int status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 " +
+       game)
+          .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::FILE* err = std::fopen((dir_ / "err.txt").c_str(), "r");
+  ASSERT_NE(err, nullptr);
+  std::string text;
+  for (int c; (c = std::fgetc(err)) != EOF;) text += static_cast<char>(c);
+  std::fclose(err);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("no display"), std::string::npos) << text;
+
+  status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+       "timeout 2 " +
+       game)
+          .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 124) << "asked for, the offscreen driver runs the game";
 }
 
 }  // namespace

@@ -1,22 +1,33 @@
-// vespertop_synth: makes the game's sound effects and its music loop from scratch.
+// vespertop_synth: makes the game's sound effects and its music loops from scratch.
 //
-//   vespertop_synth <output folder>
+//   vespertop_synth <sound folder> <output folder>
 //
-// writes <output folder>/<Name>.wav for every effect the game plays by name and for the music
-// loop "Music": 16-bit mono PCM at 22050 Hz. Everything is computed from fixed numbers (the noise
-// comes from our own generator with a fixed seed), so every run writes the same bytes.
+// reads every <sound folder>/<Name>.json and writes <output folder>/<Name>.wav: 16-bit mono PCM at
+// 22050 Hz. A file with "layers" is an effect; one with "tracks" is a music loop. The format of
+// both is described in tools/synth/README.md. Everything is computed from the numbers in those
+// files (the noise comes from our own generator with a fixed seed), so every run writes the same
+// bytes.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "tools/synth/SoundMeasure.h"
+
 namespace {
+
+using Json = nlohmann::json;
 
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
@@ -27,10 +38,58 @@ int Count(double seconds) {
   return static_cast<int>(std::lround(seconds * kRate));
 }
 
+double MidiHz(double midi) {
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+// A parameter that moves in time: a constant, a line through breakpoints [[t, v], ...] (held
+// beyond its ends), or an exponential approach {"from": a, "to": b, "rate": r}.
+class Curve {
+ public:
+  Curve() = default;
+  explicit Curve(double constant) : points_{{0, constant}} {}
+  static Curve Read(const Json& j, double fallback) {
+    Curve c(fallback);
+    if (j.is_null()) return c;
+    if (j.is_number()) return Curve(j.get<double>());
+    if (j.is_array()) {
+      c.points_.clear();
+      for (const Json& p : j) c.points_.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+      if (c.points_.empty()) throw std::runtime_error("a curve needs at least one point");
+      return c;
+    }
+    if (j.is_object()) {
+      c.exp_ = true;
+      c.from_ = j.at("from").get<double>();
+      c.to_ = j.at("to").get<double>();
+      c.rate_ = j.at("rate").get<double>();
+      return c;
+    }
+    throw std::runtime_error("a curve is a number, a list of [time, value] or {from, to, rate}");
+  }
+  double At(double t) const {
+    if (exp_) return to_ + (from_ - to_) * std::exp(-rate_ * t);
+    if (t <= points_.front().first) return points_.front().second;
+    for (size_t i = 1; i < points_.size(); ++i) {
+      if (t <= points_[i].first) {
+        const auto& [t0, v0] = points_[i - 1];
+        const auto& [t1, v1] = points_[i];
+        return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
+      }
+    }
+    return points_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<double, double>> points_{{0, 0}};
+  bool exp_ = false;
+  double from_ = 0, to_ = 0, rate_ = 0;
+};
+
 // A small fixed generator for noise: the same seed always gives the same sound.
 class Noise {
  public:
-  explicit Noise(uint32_t seed) : state_(seed) {}
+  explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
   // Uniform in [-1, 1].
   double Next() {
     state_ ^= state_ << 13;
@@ -43,254 +102,298 @@ class Noise {
   uint32_t state_;
 };
 
-// A two-pole resonant band-pass (state-variable filter), retuned per sample if asked.
-class BandPass {
+// A two-pole state-variable filter (the trapezoidal form, stable at any cutoff), retuned per
+// sample; gives its low, band and high outputs.
+class Svf {
  public:
-  double Step(double in, double centreHz, double q) {
-    const double f = 2.0 * std::sin(kPi * std::min(centreHz, kRate * 0.24) / kRate);
-    const double damp = 1.0 / q;
-    low_ += f * band_;
-    const double high = in - low_ - damp * band_;
-    band_ += f * high;
-    return band_;
+  void Step(double in, double cutoffHz, double q) {
+    const double g = std::tan(kPi * std::clamp(cutoffHz, 10.0, kRate * 0.45) / kRate);
+    const double k = 1.0 / std::max(q, 0.3);
+    const double a1 = 1.0 / (1.0 + g * (g + k));
+    const double a2 = g * a1;
+    const double a3 = g * a2;
+    const double v3 = in - ic2_;
+    const double v1 = a1 * ic1_ + a2 * v3;
+    const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
+    ic1_ = 2 * v1 - ic1_;
+    ic2_ = 2 * v2 - ic2_;
+    low_ = v2;
+    band_ = v1;
+    high_ = in - k * v1 - v2;
   }
   double low() const { return low_; }
+  double band() const { return band_; }
+  double high() const { return high_; }
 
  private:
-  double low_ = 0, band_ = 0;
+  double ic1_ = 0, ic2_ = 0;
+  double low_ = 0, band_ = 0, high_ = 0;
 };
 
-// One-pole low-pass.
-class LowPass {
- public:
-  double Step(double in, double cutoffHz) {
-    const double a = 1.0 - std::exp(-2.0 * kPi * cutoffHz / kRate);
-    y_ += a * (in - y_);
-    return y_;
+// One sounding part of an effect or one instrument of the music: a tone (a sum of partials on a
+// gliding pitch) or filtered noise, under an envelope.
+struct Layer {
+  enum class Kind { Tone, Noise } kind = Kind::Tone;
+  double level = 1;
+  Curve freq{440};        // tone: Hz; noise: the filter's cutoff or centre in Hz
+  Curve env{1};           // amplitude over the note's time
+  double attack = 0.002;  // seconds of linear rise
+  double decay = 0;       // exponential fall per second from the start
+  double release = 30;    // exponential fall per second once a held note ends
+  double tail = 0.5;      // seconds a held note rings after its end (music)
+  // Tone: (ratio to the pitch, level, extra decay per second) of each partial.
+  std::vector<std::array<double, 3>> partials{{1, 1, 0}};
+  std::vector<double> detune{1};           // copies of the tone at these pitch ratios, summed
+  double vibratoHz = 0, vibratoCents = 0;  // a pitch wobble
+  double tremoloHz = 0, tremoloDepth = 0;  // a level wobble
+  // Noise.
+  std::string filter = "band";  // "low", "band", "high" or "none"
+  double q = 1;
+  double density = 1;  // below 1: sparse clicks (crackle) instead of a hiss
+  Curve shape{1};      // a second level curve (a swell, a flutter), multiplied in
+  uint32_t seed = 1;
+  // Effects: the notes of this layer in seconds (one at 0 with the layer's pitch when none).
+  struct Note {
+    double at = 0, len = 0, hz = 0, level = 1;
+  };
+  std::vector<Note> notes;
+};
+
+std::array<double, 3> Partial(const Json& p) {
+  return {p.at(0).get<double>(), p.size() > 1 ? p.at(1).get<double>() : 1.0,
+          p.size() > 2 ? p.at(2).get<double>() : 0.0};
+}
+
+Layer ReadLayer(const Json& j) {
+  Layer l;
+  const std::string kind = j.value("kind", "tone");
+  if (kind == "noise")
+    l.kind = Layer::Kind::Noise;
+  else if (kind != "tone")
+    throw std::runtime_error("a layer's kind is \"tone\" or \"noise\", not \"" + kind + "\"");
+  l.level = j.value("level", 1.0);
+  l.freq = Curve::Read(j.contains("freq") ? j["freq"] : Json(),
+                       l.kind == Layer::Kind::Noise ? 2000 : 440);
+  if (j.contains("midi")) l.freq = Curve(MidiHz(j["midi"].get<double>()));
+  l.env = Curve::Read(j.contains("env") ? j["env"] : Json(), 1);
+  l.attack = j.value("attack", 0.002);
+  l.decay = j.value("decay", 0.0);
+  l.release = j.value("release", 30.0);
+  l.tail = j.value("tail", 0.5);
+  if (j.contains("wave") && j.contains("partials"))
+    throw std::runtime_error("a layer has a wave or its own partials, not both");
+  if (j.contains("wave")) {
+    // Band-limited classic shapes as their harmonic series.
+    const std::string wave = j["wave"];
+    l.partials.clear();
+    for (int k = 1; k <= 24; ++k) {
+      if (wave == "sine") {
+        l.partials.push_back({1, 1, 0});
+        break;
+      }
+      if (wave == "triangle" && k % 2 == 1)
+        l.partials.push_back({double(k), ((k / 2) % 2 ? -1.0 : 1.0) / (k * k), 0});
+      else if (wave == "square" && k % 2 == 1)
+        l.partials.push_back({double(k), 1.0 / k, 0});
+      else if (wave == "saw")
+        l.partials.push_back({double(k), 1.0 / k, 0});
+      else if (wave != "triangle" && wave != "square" && wave != "saw")
+        throw std::runtime_error("unknown wave \"" + wave + "\"");
+    }
   }
+  if (j.contains("partials")) {
+    l.partials.clear();
+    for (const Json& p : j["partials"]) l.partials.push_back(Partial(p));
+  }
+  if (j.contains("detune")) l.detune = j["detune"].get<std::vector<double>>();
+  if (j.contains("vibrato")) {
+    l.vibratoHz = j["vibrato"].at(0).get<double>();
+    l.vibratoCents = j["vibrato"].at(1).get<double>();
+  }
+  if (j.contains("tremolo")) {
+    l.tremoloHz = j["tremolo"].at(0).get<double>();
+    l.tremoloDepth = j["tremolo"].at(1).get<double>();
+  }
+  l.filter = j.value("filter", "band");
+  if (l.filter != "low" && l.filter != "band" && l.filter != "high" && l.filter != "none")
+    throw std::runtime_error("a noise filter is \"low\", \"band\", \"high\" or \"none\"");
+  l.q = j.value("q", 1.0);
+  l.density = j.value("density", 1.0);
+  l.shape = Curve::Read(j.contains("shape") ? j["shape"] : Json(), 1);
+  l.seed = j.value("seed", 1u);
+  if (j.contains("notes")) {
+    for (const Json& n : j["notes"]) {
+      Layer::Note note;
+      note.at = n.value("at", 0.0);
+      note.len = n.value("len", 0.0);
+      note.level = n.value("level", 1.0);
+      if (n.contains("midi")) note.hz = MidiHz(n["midi"].get<double>());
+      if (n.contains("hz")) note.hz = n["hz"].get<double>();
+      l.notes.push_back(note);
+    }
+  }
+  return l;
+}
 
- private:
-  double y_ = 0;
-};
+// Adds one note of a layer to `out`: starting at sample `from`, held `held` seconds (0: not held,
+// the envelope alone shapes it), at pitch `hz` (0: the layer's own), until `until` seconds of the
+// note have passed. With `wrap` the samples past the end come round to the start (a loop).
+void RenderNote(Samples& out, const Layer& l, int from, double held, double hz, double level,
+                double until, bool wrap, uint32_t salt) {
+  const int n = Count(until);
+  const double base = l.freq.At(0);
+  const double ratio = hz > 0 && base > 0 ? hz / base : 1.0;
+  Noise noise(l.seed * 2654435761u + salt);
+  Svf svf;
+  std::vector<double> phases(l.detune.size() * l.partials.size(), 0.0);
+  for (int i = 0; i < n; ++i) {
+    const int at = from + i;
+    if (!wrap && (at < 0 || at >= static_cast<int>(out.size()))) {
+      if (at >= static_cast<int>(out.size())) break;
+      continue;
+    }
+    const double t = static_cast<double>(i) / kRate;
+    double amp = level * l.level * l.env.At(t) * l.shape.At(t);
+    if (l.attack > 0) amp *= std::min(1.0, t / l.attack);
+    if (l.decay > 0) amp *= std::exp(-l.decay * t);
+    if (held > 0 && t > held) amp *= std::exp(-l.release * (t - held));
+    if (l.tremoloHz > 0) amp *= 1 + l.tremoloDepth * std::sin(2 * kPi * l.tremoloHz * t);
+    double v = 0;
+    const double f = l.freq.At(t) * ratio;
+    if (l.kind == Layer::Kind::Tone) {
+      const double vib =
+          l.vibratoHz > 0
+              ? std::pow(2.0, l.vibratoCents / 1200 * std::sin(2 * kPi * l.vibratoHz * t))
+              : 1.0;
+      size_t p = 0;
+      for (size_t d = 0; d < l.detune.size(); ++d) {
+        for (const auto& [r, lv, dec] : l.partials) {
+          const double pf = f * vib * l.detune[d] * r;
+          phases[p] += 2 * kPi * pf / kRate;
+          if (pf < kRate * 0.45)
+            v += lv * std::sin(phases[p] + static_cast<double>(p)) * std::exp(-dec * t);
+          ++p;
+        }
+      }
+      v /= static_cast<double>(l.detune.size());
+    } else {
+      double in = noise.Next();
+      if (l.density < 1) in = std::abs(in) < l.density ? (in > 0 ? 1.0 : -1.0) : 0.0;
+      svf.Step(in, f, l.q);
+      v = l.filter == "low"    ? svf.low()
+          : l.filter == "high" ? svf.high()
+          : l.filter == "band" ? svf.band()
+                               : in;
+    }
+    const size_t idx =
+        static_cast<size_t>(((at % static_cast<int>(out.size())) + static_cast<int>(out.size())) %
+                            static_cast<int>(out.size()));
+    out[idx] += v * amp;
+  }
+}
+
+// Removes what lies below `hz` (a two-pole high-pass), run twice for a steeper slope.
+void HighPass(Samples& s, double hz) {
+  for (int pass = 0; pass < 2; ++pass) {
+    Svf svf;
+    for (double& v : s) {
+      svf.Step(v, hz, 0.707);
+      v = svf.high();
+    }
+  }
+}
+
+// Soft saturation: the loud moments are rounded off, so the same peak carries more body.
+void Drive(Samples& s, double amount) {
+  if (amount <= 0) return;
+  double m = 0;
+  for (double v : s) m = std::max(m, std::abs(v));
+  if (m <= 0) return;
+  const double norm = std::tanh(amount);
+  for (double& v : s) v = std::tanh(amount * v / m) / norm * m;
+}
 
 // A short fade at both ends so no effect starts or stops with a click of its own.
 void Fade(Samples& s, double inSeconds, double outSeconds) {
   const int in = std::min<int>(Count(inSeconds), static_cast<int>(s.size()));
   const int out = std::min<int>(Count(outSeconds), static_cast<int>(s.size()));
-  for (int i = 0; i < in; ++i) s[i] *= static_cast<double>(i) / in;
-  for (int i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / out;
+  for (int i = 0; i < in; ++i) s[static_cast<size_t>(i)] *= static_cast<double>(i) / in;
+  for (int i = 0; i < out; ++i)
+    s[s.size() - 1 - static_cast<size_t>(i)] *= static_cast<double>(i) / out;
 }
 
-// Scales to the given peak (0..1).
-void Normalise(Samples& s, double peak) {
-  double m = 0;
-  for (double v : s) m = std::max(m, std::abs(v));
+// Scales to the given peak in dBFS, counting the peaks between the samples too (what the mixer's
+// resampler draws).
+void SetPeak(Samples& s, double dbfs) {
+  const double m = soundcheck::TruePeak(s);
   if (m <= 0) return;
-  for (double& v : s) v *= peak / m;
+  const double target = std::pow(10.0, dbfs / 20.0);
+  for (double& v : s) v *= target / m;
 }
 
-// ---- The effects ----
-
-// A light, dry tick for buttons: a quickly damped 2.2 kHz ping over a tiny noise transient.
-Samples Click() {
-  Samples s(Count(0.05));
-  Noise noise(11);
-  double phase = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    phase += 2 * kPi * (2200 - 6000 * t) / kRate;
-    const double ping = std::sin(phase) * std::exp(-t * 90);
-    const double tick = noise.Next() * std::exp(-t * 600);
-    s[i] = 0.8 * ping + 0.5 * tick;
+// The steps every clip ends with: rumble removed, driven, faded, set to its peak.
+void Finish(Samples& s, const Json& j, bool loop) {
+  if (j.contains("highpass")) HighPass(s, j["highpass"].get<double>());
+  Drive(s, j.value("drive", 0.0));
+  if (!loop) {
+    const Json fade = j.value("fade", Json::array({0.0005, 0.01}));
+    Fade(s, fade.at(0).get<double>(), fade.at(1).get<double>());
   }
-  Fade(s, 0.0005, 0.005);
-  Normalise(s, 0.7);
+  SetPeak(s, j.at("peak").get<double>());
+}
+
+// An effect: its layers, each sounded once or at each of its notes.
+Samples Effect(const Json& j) {
+  Samples s(static_cast<size_t>(Count(j.at("length").get<double>())));
+  uint32_t salt = 0;
+  for (const Json& lj : j.at("layers")) {
+    const Layer l = ReadLayer(lj);
+    const double start = lj.value("at", 0.0);
+    const double len = static_cast<double>(s.size()) / kRate;
+    if (l.notes.empty()) {
+      RenderNote(s, l, Count(start), 0, 0, 1, len - start, false, ++salt);
+      continue;
+    }
+    for (const Layer::Note& n : l.notes)
+      RenderNote(s, l, Count(start + n.at), n.len, n.hz, n.level, len - start - n.at, false,
+                 ++salt);
+  }
+  Finish(s, j, false);
   return s;
 }
 
-// A sheet of paper turning: band-passed noise whose centre sweeps up and back, swelling and
-// fading over a fifth of a second.
-Samples PaperSwish() {
-  Samples s(Count(0.22));
-  Noise noise(23);
-  BandPass bp;
-  const double len = static_cast<double>(s.size()) / kRate;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double x = t / len;
-    const double centre = 1200 + 3800 * std::sin(kPi * x);
-    const double env = std::pow(std::sin(kPi * std::pow(x, 0.6)), 2.0);
-    // A little flutter, as paper never moves smoothly.
-    const double flutter = 0.75 + 0.25 * std::sin(2 * kPi * 38 * t);
-    s[i] = bp.Step(noise.Next(), centre, 1.4) * env * flutter;
-  }
-  Fade(s, 0.002, 0.01);
-  Normalise(s, 0.6);
-  return s;
-}
-
-// A tile popping off the board: a round "bloop" falling from 880 to 330 Hz with its octave,
-// over a soft pluck of noise.
-Samples TilePop() {
-  Samples s(Count(0.14));
-  Noise noise(37);
-  LowPass lp;
-  double phase = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double freq = 330 + 550 * std::exp(-t * 35);
-    phase += 2 * kPi * freq / kRate;
-    const double env = std::exp(-t * 28) * std::min(1.0, t / 0.003);
-    const double tone = std::sin(phase) + 0.3 * std::sin(2 * phase);
-    const double pluck = lp.Step(noise.Next(), 3000) * std::exp(-t * 200);
-    s[i] = env * tone + 0.6 * pluck;
-  }
-  Fade(s, 0.0005, 0.01);
-  Normalise(s, 0.75);
-  return s;
-}
-
-// A blow landing on an enemy: a low falling thump under a dull burst of noise.
-Samples Hit() {
-  Samples s(Count(0.22));
-  Noise noise(41);
-  LowPass lp;
-  double phase = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double freq = 55 + 110 * std::exp(-t * 25);
-    phase += 2 * kPi * freq / kRate;
-    const double thump = std::sin(phase) * std::exp(-t * 16);
-    const double crunch =
-        lp.Step(noise.Next(), 1800 - 1400 * std::min(1.0, t * 8)) * std::exp(-t * 30);
-    s[i] = 1.0 * thump + 1.6 * crunch;
-  }
-  Fade(s, 0.0005, 0.02);
-  Normalise(s, 0.85);
-  return s;
-}
-
-// A blow on armour: inharmonic metal partials ringing out, with a sharp strike at the start.
-Samples ArmourClank() {
-  Samples s(Count(0.4));
-  Noise noise(53);
-  BandPass bp;
-  const double partials[] = {410, 1063, 1597, 2389, 3217};
-  const double decays[] = {9, 12, 15, 20, 26};
-  const double levels[] = {1.0, 0.8, 0.6, 0.45, 0.3};
-  for (size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    double ring = 0;
-    for (int k = 0; k < 5; ++k)
-      ring += levels[k] * std::sin(2 * kPi * partials[k] * t + k) * std::exp(-t * decays[k]);
-    const double strike = bp.Step(noise.Next(), 4200, 2.0) * std::exp(-t * 140);
-    s[i] = 0.5 * ring + 1.2 * strike;
-  }
-  Fade(s, 0.0005, 0.03);
-  Normalise(s, 0.75);
-  return s;
-}
-
-// The rattle of a dragged row: four dry wooden knocks in quick succession, each a little
-// different in pitch, "ka-ka-ka-ka".
-Samples Rattle() {
-  Samples s(Count(0.26));
-  Noise noise(67);
-  const double starts[] = {0.0, 0.055, 0.115, 0.17};
-  const double pitches[] = {1500, 1320, 1420, 1250};
-  for (int k = 0; k < 4; ++k) {
-    BandPass bp;
-    const int from = Count(starts[k]);
-    for (int i = from; i < static_cast<int>(s.size()); ++i) {
-      const double t = static_cast<double>(i - from) / kRate;
-      const double env = std::exp(-t * 70);
-      if (env < 1e-4) break;
-      const double knock =
-          bp.Step(noise.Next(), pitches[k], 6.0) + 0.4 * std::sin(2 * kPi * pitches[k] * 0.5 * t);
-      s[i] += knock * env * (1.0 - 0.12 * k);
+// A music loop: instruments played by tracks of notes in beats. Notes that ring past the end of
+// the loop come round to its start, so the loop joins up without a seam.
+Samples Music(const Json& j) {
+  const double beat = 60.0 / j.at("tempo").get<double>();
+  const double beats = j.at("bars").get<double>() * j.value("beatsPerBar", 4.0);
+  Samples s(static_cast<size_t>(Count(beats * beat)));
+  std::map<std::string, Layer> instruments;
+  for (const auto& [name, lj] : j.at("instruments").items()) instruments[name] = ReadLayer(lj);
+  uint32_t salt = 0;
+  for (const Json& track : j.at("tracks")) {
+    const std::string name = track.at("instrument");
+    const auto it = instruments.find(name);
+    if (it == instruments.end()) throw std::runtime_error("no instrument \"" + name + "\"");
+    const Layer& l = it->second;
+    const double level = track.value("level", 1.0);
+    const double transpose = track.value("transpose", 0.0);
+    const double shift = track.value("shift", 0.0);
+    // A pattern repeats every `every` beats through the loop (0: the notes are played once).
+    const double every = track.value("every", 0.0);
+    const int repeats = every > 0 ? static_cast<int>(std::lround(beats / every)) : 1;
+    for (int r = 0; r < repeats; ++r) {
+      for (const Json& n : track.at("notes")) {
+        const double at = n.at(0).get<double>() + shift + r * every;
+        const double held = n.at(1).get<double>() * beat;
+        const double hz =
+            n.size() > 2 && !n.at(2).is_null() ? MidiHz(n.at(2).get<double>() + transpose) : 0;
+        const double v = n.size() > 3 ? n.at(3).get<double>() : 1.0;
+        RenderNote(s, l, Count(at * beat), held, hz, level * v, held + l.tail, true, ++salt);
+      }
     }
   }
-  Fade(s, 0.0005, 0.01);
-  Normalise(s, 0.65);
-  return s;
-}
-
-// ---- The music ----
-
-// A gentle loop in the major pentatonic scale: a soft bell-like melody over a slow bass and a
-// pad. Notes that ring past the end of the loop wrap round to its start, so the loop joins up
-// without a seam.
-Samples MusicLoop() {
-  constexpr double kBeat = 60.0 / 84.0;  // 84 beats a minute
-  constexpr int kBars = 8;
-  const double len = kBars * 4 * kBeat;
-  Samples s(Count(len));
-
-  auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
-  // Adds one note (start in beats, length in beats), wrapping round the loop's end.
-  auto note = [&](double startBeat, double beats, int midi, double level,
-                  const std::function<double(double, double, double)>& voice) {
-    const double f = hz(midi);
-    const int from = Count(startBeat * kBeat);
-    const int n = Count(beats * kBeat + 1.2);  // a tail to ring out
-    for (int i = 0; i < n; ++i) {
-      const double t = static_cast<double>(i) / kRate;
-      const double v = voice(t, f, beats * kBeat) * level;
-      s[static_cast<size_t>(from + i) % s.size()] += v;
-    }
-  };
-  // A soft bell: sine with a little octave and fifth above, struck and decaying.
-  auto bell = [](double t, double f, double) {
-    const double attack = std::min(1.0, t / 0.01);
-    return attack * std::exp(-t * 2.6) *
-           (std::sin(2 * kPi * f * t) + 0.25 * std::sin(4 * kPi * f * t) * std::exp(-t * 4) +
-            0.08 * std::sin(6 * kPi * f * t) * std::exp(-t * 6));
-  };
-  // A round bass: sine and a touch of its octave, held for the note and released.
-  auto bass = [](double t, double f, double held) {
-    const double attack = std::min(1.0, t / 0.03);
-    const double release = t < held ? 1.0 : std::exp(-(t - held) * 8);
-    return attack * release * std::exp(-t * 0.6) *
-           (std::sin(2 * kPi * f * t) + 0.2 * std::sin(4 * kPi * f * t));
-  };
-  // A pad: two slightly detuned sines swelling in and out.
-  auto pad = [](double t, double f, double held) {
-    const double swell = std::min(1.0, t / 0.6);
-    const double release = t < held ? 1.0 : std::exp(-(t - held) * 3);
-    return swell * release *
-           (std::sin(2 * kPi * f * 1.002 * t) + std::sin(2 * kPi * f * 0.998 * t)) * 0.5;
-  };
-
-  // The chords, one per bar: C, A minor, F (sounded as its pentatonic notes), G.
-  const int roots[kBars] = {48, 45, 41, 43, 48, 45, 43, 48};
-  const int padNotes[kBars][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {55, 62, 67},
-                                  {60, 64, 67}, {57, 60, 64}, {55, 62, 67}, {60, 64, 67}};
-  for (int bar = 0; bar < kBars; ++bar) {
-    note(bar * 4, 2, roots[bar], 0.35, bass);
-    note(bar * 4 + 2, 2, roots[bar] + 7, 0.28, bass);
-    for (int k = 0; k < 3; ++k) note(bar * 4, 4, padNotes[bar][k], 0.07, pad);
-  }
-
-  // The melody: (beat, length, note) on C D E G A, in two four-bar phrases, the second an answer
-  // to the first.
-  struct N {
-    double beat, beats;
-    int midi;
-  };
-  const N melody[] = {
-      {0, 1, 72},      {1, 0.5, 74},  {1.5, 0.5, 76},  {2, 1.5, 79},    {3.5, 0.5, 76},
-      {4, 1, 76},      {5, 1, 72},    {6, 2, 69},      {8, 1, 69},      {9, 0.5, 72},
-      {9.5, 0.5, 74},  {10, 1.5, 76}, {11.5, 0.5, 74}, {12, 1, 72},     {13, 1, 74},
-      {14, 2, 67},     {16, 1, 72},   {17, 0.5, 74},   {17.5, 0.5, 76}, {18, 1.5, 79},
-      {19.5, 0.5, 81}, {20, 1, 79},   {21, 1, 76},     {22, 2, 74},     {24, 1, 76},
-      {25, 1, 74},     {26, 1, 72},   {27, 1, 69},     {28, 1.5, 67},   {29.5, 0.5, 69},
-      {30, 2, 72},
-  };
-  for (const N& m : melody) note(m.beat, m.beats, m.midi, 0.22, bell);
-  // A quiet echo of the melody an octave up, one beat and a half later.
-  for (const N& m : melody) note(m.beat + 1.5, m.beats, m.midi + 12, 0.05, bell);
-
-  Normalise(s, 0.5);
+  Finish(s, j, true);
   return s;
 }
 
@@ -347,23 +450,36 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const S
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vespertop_synth <output folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: vespertop_synth <sound folder> <output folder>\n");
     return 2;
   }
-  const std::filesystem::path folder = argv[1];
+  const std::filesystem::path params = argv[1];
+  const std::filesystem::path folder = argv[2];
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  struct Item {
-    const char* name;
-    Samples (*make)();
-  };
-  const Item items[] = {
-      {"CLICK", Click},       {"CLICK_Paper", PaperSwish},          {"TILE_Delete", TilePop},
-      {"ENEMY_Injured", Hit}, {"ENEMY_InjuredArmour", ArmourClank}, {"KaKaKa", Rattle},
-      {"Music", MusicLoop},
-  };
-  for (const Item& item : items)
-    if (!Write(folder, item.name, item.make())) return 1;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(params, ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  if (ec || files.empty()) {
+    std::fprintf(stderr, "vespertop_synth: no sound files in %s\n", params.string().c_str());
+    return 1;
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const std::string name = file.stem().string();
+    Samples s;
+    try {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      const Json j = Json::parse(text.str());
+      s = j.contains("tracks") ? Music(j) : Effect(j);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vespertop_synth: %s: %s\n", file.string().c_str(), e.what());
+      return 1;
+    }
+    if (!Write(folder, name, s)) return 1;
+  }
   return 0;
 }

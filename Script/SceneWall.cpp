@@ -1,9 +1,0 @@
-#include "Script/SceneWall.h"
-
-#include "Engine/TypeRegistry.h"
-
-void SceneWall::Register(vt::TypeRegistry& registry) {
-  registry.Add<SceneWall>("SceneWall")
-      .Field("WallLong", &SceneWall::WallLong)
-      .Field("fogColor", &SceneWall::fogColor);
-}
