@@ -160,7 +160,7 @@ TEST(Replay, LongEndlessRunPlayedBackEndsInTheSameStateAndSave) {
   {
     Game game(dir / "data");
     // Sturdier than a new player, so the run lasts: the record is saved, then the scene loads it.
-    ASSERT_TRUE(game.Ask(R"({"cmd":"set_save","fields":{"blood":40,"coin":55}})")["ok"]);
+    ASSERT_TRUE(game.Ask(R"({"cmd":"set_save","fields":{"blood":120,"coin":55}})")["ok"]);
     ASSERT_TRUE(game.Ask(R"({"cmd":"save"})")["ok"]);
     // Another play first, so the run starts with a generator, a clock and a pointer far from
     // where they start.
