@@ -57,6 +57,8 @@ int RunWindow(const Options& options) {
   wo.fullscreen = options.fullscreen;
   std::string error;
   vt::PosixStorage files;
+  ReplayFile replay;  // read first: a bad file is told before any window opens
+  if (options.replay && !ReadReplayFile(files, *options.replay, replay)) return 2;
   std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(files, wo, error);
   if (!platform) {
     std::fprintf(stderr,
@@ -65,8 +67,6 @@ int RunWindow(const Options& options) {
                  error.c_str());
     return 1;
   }
-  ReplayFile replay;
-  if (options.replay && !ReadReplayFile(files, *options.replay, replay)) return 2;
   const vt::EngineConfig config = MakeEngineConfig(options, files);
   vt::ReplayPlatform replays(*platform);
   vt::Engine engine(replays, config);
@@ -88,8 +88,9 @@ int RunWindow(const Options& options) {
     }
     if (session.playing() && !session.watching()) {
       if (session.playbackOver()) {
-        replays.EndPlayback();  // the replay's end: the game goes on from there, on its files
-      } else {                  // in memory
+        // The replay's end: the game goes on from there, on its files in memory.
+        replays.EndPlayback();
+      } else {
         owed += speed;
         while (owed >= 1 && !session.playbackOver()) {
           owed -= 1;

@@ -313,12 +313,12 @@ TEST(Replay, ABadFileIsOneClearError) {
   // Through the executable: one line on standard error, status 2, no reply, no file made.
   const fs::path bad = dir / "bad.replay.json";
   std::ofstream(bad) << good.substr(0, good.size() - 40);
-  for (const char* mode : {"--automation", "--screenshot " /* a picture */}) {
+  // (The window, too: the file is read before a window is opened.)
+  const std::string picture = "--screenshot " + (dir / "x.png").string();
+  for (const std::string& mode : {std::string("--automation"), picture, std::string()}) {
     SCOPED_TRACE(mode);
-    std::string args = std::string(mode) + " --replay " + bad.string() + " --data-dir " +
-                       (dir / "cli-data").string();
-    if (std::string(mode).starts_with("--screenshot"))
-      args = "--screenshot " + (dir / "x.png").string() + args.substr(std::string(mode).size());
+    const std::string args =
+        mode + " --replay " + bad.string() + " --data-dir " + (dir / "cli-data").string();
     const ProcessRun run = Execute(args, "{\"cmd\":\"state\"}\n", dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty()) << run.out;
