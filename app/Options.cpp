@@ -4,6 +4,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A plain decimal number ("2", "0.5", "1e3"), nothing before or after it. strtod, not
+// from_chars: the browser build's C++ library reads no floating point with from_chars. The game
+// never changes the C locale, so the decimal point is a point.
+std::optional<double> PlainNumber(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of("0123456789.eE-") == text.npos &&
+                     (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.');
+  if (!plain) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
 
 namespace vespertop {
 
@@ -92,25 +111,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--speed") {
       if (auto v = value(i, a)) {
-        double s = 0;
-        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
-        if (ec != std::errc() || end != v->data() + v->size() || !(s >= 0.25 && s <= 64))
+        const std::optional<double> s = PlainNumber(*v);
+        if (!s || !(*s >= 0.25 && *s <= 64))
           r.error = "--speed needs a number from 0.25 to 64, not \"" + *v + "\"";
         else
-          r.options.speed = s;
+          r.options.speed = *s;
       }
     } else if (a == "--seconds") {
       if (auto v = value(i, a)) {
-        // strtod, not from_chars: the browser build's C++ library reads no floating point with
-        // from_chars. The game never changes the C locale, so the decimal point is a point.
-        char* end = nullptr;
-        const bool plain = !v->empty() && v->find_first_not_of("0123456789.eE-") == v->npos &&
-                           (std::isdigit(static_cast<unsigned char>((*v)[0])) || (*v)[0] == '.');
-        const double s = plain ? std::strtod(v->c_str(), &end) : -1;
-        if (!end || end != v->c_str() + v->size() || !std::isfinite(s) || s < 0 || s > 3600)
+        const std::optional<double> s = PlainNumber(*v);
+        if (!s || *s < 0 || *s > 3600)
           r.error = "--seconds needs a number of seconds from 0 to 3600, not \"" + *v + "\"";
         else
-          r.options.seconds = s;
+          r.options.seconds = *s;
       }
     } else if (a == "--size") {
       if (auto v = value(i, a)) {
