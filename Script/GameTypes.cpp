@@ -4,6 +4,7 @@
 #include "Engine/TypeRegistry.h"
 #include "Script/Audio/FX_Sound.h"
 #include "Script/Audio/Muisc_Sound.h"
+#include "Script/Board/LineShake.h"
 #include "Script/Board/MainTile.h"
 #include "Script/Board/MainTouch.h"
 #include "Script/Combat/EnemyE.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MainPlay::Register(registry);
   MainTile::Register(registry);
   MainTouch::Register(registry);
+  LineShake::Register(registry);
   PicGroup::Register(registry);
   EnemyE::Register(registry);
   MainEnemy::Register(registry);
