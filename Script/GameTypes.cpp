@@ -8,6 +8,7 @@
 #include "Script/Board/MainTile.h"
 #include "Script/Board/MainTouch.h"
 #include "Script/Combat/EnemyE.h"
+#include "Script/Combat/EnemyFall.h"
 #include "Script/Combat/MainEnemy.h"
 #include "Script/Combat/PosGourp.h"
 #include "Script/Data/SystemGameData.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   LineShake::Register(registry);
   PicGroup::Register(registry);
   EnemyE::Register(registry);
+  EnemyFall::Register(registry);
   MainEnemy::Register(registry);
   PosGourp::Register(registry);
   MainScene::Register(registry);
