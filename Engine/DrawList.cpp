@@ -63,8 +63,10 @@ void ProjectClip(const DrawCamera& dc, const MeshRenderer& renderer, const Matri
   for (const Vector3& corner : corners) {
     const Vector4 p = vp * Vector4(corner, 1.0f);
     if (!(p.w > 1e-6f)) return;  // behind the camera: no mask can be placed
-    const float sx = static_cast<float>(dc.x) + (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(dc.w);
-    const float sy = static_cast<float>(dc.y) + (p.y / p.w * 0.5f + 0.5f) * static_cast<float>(dc.h);
+    const float sx =
+        static_cast<float>(dc.x) + (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(dc.w);
+    const float sy =
+        static_cast<float>(dc.y) + (p.y / p.w * 0.5f + 0.5f) * static_cast<float>(dc.h);
     x0 = std::min(x0, sx), x1 = std::max(x1, sx);
     y0 = std::min(y0, sy), y1 = std::max(y1, sy);
   }

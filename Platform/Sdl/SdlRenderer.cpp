@@ -371,10 +371,11 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
   if (mesh.vertices().empty() || mesh.triangles().size() < 3) return;
   if (m.clipped) {
     // The renderer's mask, in the game area's pixels from the top, within the camera's rectangle.
-    SDL_Rect mask{static_cast<int>(std::floor(m.clipX)),
-                  area_.h - static_cast<int>(std::ceil(m.clipY + m.clipH)),
-                  static_cast<int>(std::ceil(m.clipX + m.clipW)) - static_cast<int>(std::floor(m.clipX)),
-                  static_cast<int>(std::ceil(m.clipY + m.clipH)) - static_cast<int>(std::floor(m.clipY))};
+    SDL_Rect mask{
+        static_cast<int>(std::floor(m.clipX)),
+        area_.h - static_cast<int>(std::ceil(m.clipY + m.clipH)),
+        static_cast<int>(std::ceil(m.clipX + m.clipW)) - static_cast<int>(std::floor(m.clipX)),
+        static_cast<int>(std::ceil(m.clipY + m.clipH)) - static_cast<int>(std::floor(m.clipY))};
     const SDL_Rect bounds = cameraWhole_ ? SDL_Rect{0, 0, area_.w, area_.h} : cameraClip_;
     SDL_Rect shown;
     if (!SDL_IntersectRect(&mask, &bounds, &shown)) return;
@@ -432,7 +433,7 @@ void SdlRenderer::DrawText3DItem(const DrawCamera& cam, const DrawText3D& t) {
   // round the text, under the text itself.
   const float ring = t.outlineWidth * em;
   if (ring > 0.2f && t.outlineColor.a > 0) {
-    constexpr float kDirs[8][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
+    constexpr float kDirs[8][2] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
                                    {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
     Color ringColour = t.outlineColor;
     ringColour.a *= t.color.a;
