@@ -7,6 +7,7 @@
 #include "Script/Board/LineShake.h"
 #include "Script/Board/MainTile.h"
 #include "Script/Board/MainTouch.h"
+#include "Script/Board/TutorialHand.h"
 #include "Script/Combat/EnemyE.h"
 #include "Script/Combat/EnemyFall.h"
 #include "Script/Combat/MainEnemy.h"
@@ -19,6 +20,7 @@
 #include "Script/Hud/MainUI.h"
 #include "Script/Hud/PicGroup.h"
 #include "Script/Hud/RenPowText.h"
+#include "Script/Hud/TileTips.h"
 #include "Script/Hud/UI_SaveTip.h"
 #include "Script/Menu/ADGetCoin.h"
 #include "Script/Menu/LoadScenesGo.h"
@@ -58,6 +60,8 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MainTile::Register(registry);
   MainTouch::Register(registry);
   LineShake::Register(registry);
+  TutorialHand::Register(registry);
+  TileTips::Register(registry);
   PicGroup::Register(registry);
   EnemyE::Register(registry);
   EnemyFall::Register(registry);
