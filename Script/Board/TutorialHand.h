@@ -22,9 +22,9 @@ class Node;
 
 class TutorialHand : public vt::Component {
  public:
-  SceneLink<vt::Node> Hand;     // a node with a renderer: the hand
-  SceneLink<vt::Node> Caption;  // a node with a TextMesh: the line that says what to do
-  float cycle = 2.0f;           // one showing of the drag, in seconds
+  SceneLink<vt::Node> Hand;                // a node with a renderer: the hand
+  SceneLink<vt::Node> Caption;             // a node with a TextMesh: the line that says what to do
+  float cycle = 2.0f;                      // one showing of the drag, in seconds
   vt::Vector3 tipOffset{0.28f, -0.3f, 0};  // from the fingertip to the node's centre
 
   static constexpr const char* kTip = "firstDrag";

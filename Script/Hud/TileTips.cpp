@@ -34,8 +34,10 @@ void TileTips::Update() {
   const bool open = touch && touch->touch_Key;
   if (!shown_.empty()) {
     left_ -= engine().time().unscaledDeltaTime();
-    if (!open && !(touch && touch->holding())) Show("");  // the next move is made
-    else if (left_ <= 0) Show("");
+    if (!open && !(touch && touch->holding()))
+      Show("");  // the next move is made
+    else if (left_ <= 0)
+      Show("");
     return;
   }
   if (!open || play->playOver() || !SystemSettings::Get().hints) return;
@@ -55,7 +57,5 @@ void TileTips::Update() {
 }
 
 void TileTips::Register(vt::TypeRegistry& registry) {
-  registry.Add<TileTips>("TileTips")
-      .Field("Line", &TileTips::Line)
-      .Field("time", &TileTips::time);
+  registry.Add<TileTips>("TileTips").Field("Line", &TileTips::Line).Field("time", &TileTips::time);
 }
