@@ -51,6 +51,29 @@ float ViewDepth(const Matrix4& view, const Matrix4& model) {
   return (view * model[3]).z;
 }
 
+// A renderer's world mask on the camera's screen, in pixels from the bottom left: the rectangle
+// lies in the plane of the node's depth.
+void ProjectClip(const DrawCamera& dc, const MeshRenderer& renderer, const Matrix4& model,
+                 DrawMesh& m) {
+  const Rect& c = renderer.clip;
+  const float z = model[3].z;
+  const Matrix4 vp = dc.projection * dc.view;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  const Vector3 corners[2] = {{c.x, c.y, z}, {c.xMax(), c.yMax(), z}};
+  for (const Vector3& corner : corners) {
+    const Vector4 p = vp * Vector4(corner, 1.0f);
+    if (!(p.w > 1e-6f)) return;  // behind the camera: no mask can be placed
+    const float sx =
+        static_cast<float>(dc.x) + (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(dc.w);
+    const float sy =
+        static_cast<float>(dc.y) + (p.y / p.w * 0.5f + 0.5f) * static_cast<float>(dc.h);
+    x0 = std::min(x0, sx), x1 = std::max(x1, sx);
+    y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+  }
+  m.clipped = true;
+  m.clipX = x0, m.clipY = y0, m.clipW = x1 - x0, m.clipH = y1 - y0;
+}
+
 }  // namespace
 
 void BuildDrawList(Engine& engine, DrawList& list) {
@@ -93,6 +116,7 @@ void BuildDrawList(Engine& engine, DrawList& list) {
       m.model = renderer->node().localToWorld();
       m.viewDepth = ViewDepth(dc.view, m.model);
       m.sortingOrder = renderer->sortingOrder;
+      if (renderer->clipped()) ProjectClip(dc, *renderer, m.model, m);
       list.meshes.push_back(m);
     }
     // Back to front; at equal distance the higher sorting order is drawn later, over the others.
@@ -115,6 +139,8 @@ void BuildDrawList(Engine& engine, DrawList& list) {
       d.anchor = static_cast<int>(t->anchor);
       d.alignment = static_cast<int>(t->alignment);
       d.viewDepth = ViewDepth(dc.view, d.model);
+      d.outlineColor = t->outlineColor;
+      d.outlineWidth = t->outlineWidth;
       list.texts.push_back(std::move(d));
     }
     std::stable_sort(

@@ -38,6 +38,9 @@ struct DrawMesh {
   Matrix4 model{1.0f};
   float viewDepth = 0;  // distance of the node along the camera's forward axis
   int sortingOrder = 0;
+  // The renderer's mask on screen, in pixels: nothing of the mesh outside it is drawn.
+  bool clipped = false;
+  float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
 struct DrawText3D {
@@ -50,6 +53,8 @@ struct DrawText3D {
   int anchor = 4;     // TextAnchor
   int alignment = 0;  // TextAlignment
   float viewDepth = 0;
+  Color outlineColor = Color::Black();
+  float outlineWidth = 0;  // in ems; 0 draws no outline
 };
 
 struct DrawUI {

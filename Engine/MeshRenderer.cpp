@@ -21,6 +21,7 @@ Material* MeshRenderer::material() {
 void MeshRenderer::Register(TypeRegistry& registry) {
   registry.Add<MeshRenderer>("MeshRenderer")
       .Field("sortingOrder", &MeshRenderer::sortingOrder)
+      .Field("clip", &MeshRenderer::clip)
       .Property(
           "texture",
           [](const MeshRenderer& r) -> Json {

@@ -7,11 +7,16 @@
 //
 // In data, fields "texture" (a picture path) and "color" ([r, g, b, a]) set the material: the
 // renderer gets its own material with them, and the value of each reads back from it.
+//
+// `clip` ([x, y, width, height] in world units, in the plane of the node facing the camera)
+// masks the drawing: only the part of the mesh inside that rectangle shows. A width or height of
+// 0 or less (the default) masks nothing.
 
 #include <memory>
 
 #include "Engine/Component.h"
 #include "Engine/Material.h"
+#include "Engine/Rect.h"
 
 namespace vt {
 
@@ -24,6 +29,9 @@ class MeshRenderer : public Component {
 
   std::shared_ptr<Material> sharedMaterial;
   int sortingOrder = 0;
+  Rect clip;  // world rectangle outside which nothing of the mesh is drawn (none when empty)
+
+  bool clipped() const { return clip.width > 0 && clip.height > 0; }
 
   // This node's own material (made on first use; a default material if there is no shared one).
   Material* material();

@@ -11,7 +11,9 @@ void TextMesh::Register(TypeRegistry& registry) {
       .Field("fontSize", &TextMesh::fontSize)
       .Field("color", &TextMesh::color)
       .Field("anchor", &TextMesh::anchor)
-      .Field("alignment", &TextMesh::alignment);
+      .Field("alignment", &TextMesh::alignment)
+      .Field("outlineColor", &TextMesh::outlineColor)
+      .Field("outlineWidth", &TextMesh::outlineWidth);
 }
 
 }  // namespace vt

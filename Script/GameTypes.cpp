@@ -5,10 +5,13 @@
 #include "Script/Audio/FX_Sound.h"
 #include "Script/Audio/Muisc_Sound.h"
 #include "Script/Board/DragPreview.h"
+#include "Script/Board/LineShake.h"
 #include "Script/Board/MainTile.h"
 #include "Script/Board/MainTouch.h"
 #include "Script/Board/MoveHint.h"
+#include "Script/Board/TutorialHand.h"
 #include "Script/Combat/EnemyE.h"
+#include "Script/Combat/EnemyFall.h"
 #include "Script/Combat/MainEnemy.h"
 #include "Script/Combat/PosGourp.h"
 #include "Script/Data/SystemGameData.h"
@@ -19,6 +22,7 @@
 #include "Script/Hud/MainUI.h"
 #include "Script/Hud/PicGroup.h"
 #include "Script/Hud/RenPowText.h"
+#include "Script/Hud/TileTips.h"
 #include "Script/Hud/UI_SaveTip.h"
 #include "Script/Menu/ADGetCoin.h"
 #include "Script/Menu/LoadScenesGo.h"
@@ -59,8 +63,12 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MainTouch::Register(registry);
   DragPreview::Register(registry);
   MoveHint::Register(registry);
+  LineShake::Register(registry);
+  TutorialHand::Register(registry);
+  TileTips::Register(registry);
   PicGroup::Register(registry);
   EnemyE::Register(registry);
+  EnemyFall::Register(registry);
   MainEnemy::Register(registry);
   PosGourp::Register(registry);
   MainScene::Register(registry);

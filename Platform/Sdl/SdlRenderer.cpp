@@ -135,6 +135,8 @@ void SdlRenderer::DrawCameraContents(const DrawList& list, int ci, size_t& meshI
   const SDL_Rect rect = CameraRect(cam, area_);
   const bool whole =
       rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= area_.w && rect.y + rect.h >= area_.h;
+  cameraWhole_ = whole;
+  cameraClip_ = rect;
   SetClip(whole ? nullptr : &rect);
   if (cam.clearFlags == 0) {
     Flush();
@@ -367,6 +369,20 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
   const Mesh& mesh = *m.mesh;
   const Material& material = *m.material;
   if (mesh.vertices().empty() || mesh.triangles().size() < 3) return;
+  if (m.clipped) {
+    // The renderer's mask, in the game area's pixels from the top, within the camera's rectangle.
+    SDL_Rect mask{
+        static_cast<int>(std::floor(m.clipX)),
+        area_.h - static_cast<int>(std::ceil(m.clipY + m.clipH)),
+        static_cast<int>(std::ceil(m.clipX + m.clipW)) - static_cast<int>(std::floor(m.clipX)),
+        static_cast<int>(std::ceil(m.clipY + m.clipH)) - static_cast<int>(std::floor(m.clipY))};
+    const SDL_Rect bounds = cameraWhole_ ? SDL_Rect{0, 0, area_.w, area_.h} : cameraClip_;
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&mask, &bounds, &shown)) return;
+    SetClip(&shown);
+  } else {
+    SetClip(cameraWhole_ ? nullptr : &cameraClip_);
+  }
   const MeshExtent extent = TransformVertices(cam, m, clipVerts_);
   const float shown = ShownSize(cam, extent);
   SDL_Texture* texture =
@@ -381,6 +397,7 @@ void SdlRenderer::DrawMeshItem(const DrawCamera& cam, const DrawMesh& m) {
 }
 
 void SdlRenderer::DrawText3DItem(const DrawCamera& cam, const DrawText3D& t) {
+  SetClip(cameraWhole_ ? nullptr : &cameraClip_);
   const Matrix4 mv = cam.view * t.model;
   const float depth = mv[3].z;
   if (!(depth > 1e-4f) || !(t.characterSize > 0)) return;
@@ -411,8 +428,27 @@ void SdlRenderer::DrawText3DItem(const DrawCamera& cam, const DrawText3D& t) {
     sp[k].u = uv[k][0], sp[k].v = uv[k][1];
     sp[k].color = t.color;
   }
-  tris_.assign({sp[0], sp[1], sp[2], sp[0], sp[2], sp[3]});
   Batch(tex->texture);
+  // The outline: the glyphs eight times in the outline's colour, pushed out by its width
+  // round the text, under the text itself.
+  const float ring = t.outlineWidth * em;
+  if (ring > 0.2f && t.outlineColor.a > 0) {
+    constexpr float kDirs[8][2] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                   {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    Color ringColour = t.outlineColor;
+    ringColour.a *= t.color.a;
+    for (const auto& d : kDirs) {
+      ScreenVertex o[4];
+      for (int k = 0; k < 4; ++k) {
+        o[k] = sp[k];
+        o[k].x += d[0] * ring, o[k].y += d[1] * ring;
+        o[k].color = ringColour;
+      }
+      tris_.assign({o[0], o[1], o[2], o[0], o[2], o[3]});
+      AppendTriangles(tris_);
+    }
+  }
+  tris_.assign({sp[0], sp[1], sp[2], sp[0], sp[2], sp[3]});
   AppendTriangles(tris_);
 }
 

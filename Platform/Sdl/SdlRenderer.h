@@ -94,6 +94,8 @@ class SdlRenderer {
   std::vector<ClipVertex> split_;
   SDL_Rect clip_{0, 0, 0, 0};
   bool clipped_ = false;
+  SDL_Rect cameraClip_{0, 0, 0, 0};  // the rectangle of the camera being drawn
+  bool cameraWhole_ = true;          // that camera covers the whole game area
   Stats stats_;
   std::vector<CapturedCall>* capture_ = nullptr;
 };

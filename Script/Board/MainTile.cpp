@@ -5,6 +5,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/Log.h"
+#include "Engine/MeshRenderer.h"
 #include "Engine/Node.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
@@ -13,6 +14,43 @@
 #include "Script/Tween/MiniItween.h"
 
 using BoardRules::OnBoard;
+
+namespace {
+
+// The board's mask: nothing of a tile shows above the board's top edge (a new tile falling in
+// from behind the hero row stays hidden until it enters the board). A little headroom keeps a
+// lifted tile of the top row whole.
+constexpr float kMaskTop = 4.5f + 0.08f;
+
+void ApplyMask(vt::Node& node, const vt::Rect& mask) {
+  for (auto* renderer : node.GetComponents<vt::MeshRenderer>()) renderer->clip = mask;
+  for (const auto& child : node.children()) ApplyMask(*child, mask);
+}
+
+void SetMask(vt::Node& node, bool on) {
+  vt::Rect mask;
+  if (on)
+    if (MainPlay* play = MainPlay::Self()) {
+      const vt::Vector3 o = play->origin();
+      mask = vt::Rect(o.x - 50, o.y - 50, 100, 50 + kMaskTop);
+    }
+  ApplyMask(node, mask);
+}
+
+}  // namespace
+
+void MainTile::Awake() {
+  SetMask(node(), true);
+  SetLit(false);
+}
+
+void MainTile::SetLit(bool lit) {
+  lit_ = lit;
+  // Dimmed, yet every colour still tells from the others.
+  const vt::Color colour = lit ? vt::Color{1, 1, 1, 1} : vt::Color{0.72f, 0.72f, 0.72f, 1};
+  if (auto* renderer = node().GetComponent<vt::MeshRenderer>())
+    renderer->material()->SetColor(colour);
+}
 
 void MainTile::Start() {
   if (MainPlay* play = MainPlay::Self()) {
@@ -93,6 +131,8 @@ void MainTile::Delete() {
   }
 
   node().Translate({0, 0, -1});
+  SetMask(node(), false);  // a cleared tile flies up to its hero, over the board's edge
+  MiniItween::DeleteType(&node(), MiniItween::Type::Move);  // a line still easing in stops
   if (onBoard) play->TileDATA[TilePos.x][TilePos.y] = 0;
   if (c > 5) {
     play->DeleteMaxTile(TilePos.x, TilePos.y, &node(), false);

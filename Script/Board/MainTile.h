@@ -22,6 +22,7 @@ class MainTile : public vt::Component {
   int32_t Friend = 0;          // length of the run it stands in, from the last scan
   int32_t Value = 0;
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -39,10 +40,14 @@ class MainTile : public vt::Component {
 
   // Falling or about to fall into its cell.
   bool moving() const;
+  // Shows the tile lit (the board takes a move) or dimmed (a turn runs; a new tile starts so).
+  void SetLit(bool lit);
+  bool lit() const { return lit_; }
 
   static void Register(vt::TypeRegistry& registry);
 
  private:
   bool listed_ = false;
+  bool lit_ = false;
   bool downPending_ = false;
 };

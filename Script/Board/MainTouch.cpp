@@ -13,8 +13,11 @@
 #include "Engine/Platform.h"
 #include "Engine/TypeRegistry.h"
 #include "Script/Audio/Muisc_Sound.h"
+#include "Script/Board/BoardRules.h"
+#include "Script/Board/LineShake.h"
 #include "Script/Board/MainTile.h"
 #include "Script/Play/MainPlay.h"
+#include "Script/Tween/MiniItween.h"
 
 namespace {
 
@@ -42,6 +45,16 @@ float Wrap(float v, float origin) {
 
 int Mod5(int v) {
   return ((v % 5) + 5) % 5;
+}
+
+// How long a let-go line takes to ease into its cells.
+constexpr float kSettleTime = 0.08f;
+
+bool AnyRun(const BoardRules::Grid& grid) {
+  for (const auto& column : BoardRules::RunLengths(grid))
+    for (const int32_t run : column)
+      if (run >= 3) return true;
+  return false;
 }
 
 void SetTileColliders(MainPlay& play, bool on) {
@@ -139,6 +152,13 @@ void MainTouch::Update() {
   if (!touch_Key) return;
   if (input.pointerOverUI()) return;  // a press on a button is the button's
   if (input.pointerDown()) {
+    // A line still easing back into its cells is put there at once: a quick new press counts.
+    if (settling_) {
+      for (const auto& t : play->MoveTileG)
+        if (t) MiniItween::DeleteType(&t->node(), MiniItween::Type::Move);
+      CLearP();
+      settling_ = false;
+    }
     if (play->ReadyForMove()) PickUp();
   } else if (input.pointerHeld()) {
     Drag();
@@ -245,7 +265,7 @@ void MainTouch::Release() {
     if (t) t->Friend = 1;
   MainTile* held = NowTile.get();
   if (!held) {
-    if (holding_) EndHold();  // the held tile is gone: nothing to commit
+    if (holding_) EndHold(false);  // the held tile is gone: nothing to commit
     return;
   }
 
@@ -269,14 +289,38 @@ void MainTouch::Release() {
     held->TilePos = {Mod5(h), Mod5(l)};
     touch_Key = false;
     play->BackAllSetOnOff(false);
+    // A move that makes no run still costs the turn: the line says so first.
+    if (!AnyRun(play->TileDATA))
+      for (const auto& t : play->MoveTileG)
+        if (t)
+          LineShake::On(t->node(),
+                        origin + vt::Vector3(static_cast<float>(t->TilePos.x),
+                                             static_cast<float>(t->TilePos.y), 0),
+                        flag == 1);
     play->Retrieval();
   }
-  EndHold();
+  EndHold(true);
 }
 
-void MainTouch::EndHold() {
+void MainTouch::EndHold(bool ease) {
   MainPlay* play = MainPlay::Self();
+  std::vector<vt::Vector3> left;  // where the finger left each tile of the line
+  if (play)
+    for (const auto& t : play->MoveTileG) left.push_back(t ? t->node().position() : vt::Vector3{});
   CLearP();
+  // Let go, the line eases into its cells from there.
+  if (ease && play)
+    for (size_t i = 0; i < play->MoveTileG.size() && i < left.size(); ++i) {
+      MainTile* t = play->MoveTileG[i].get();
+      if (!t) continue;
+      const vt::Vector3 cell = t->node().position();
+      if (cell == left[i]) continue;
+      t->node().SetPosition(left[i]);
+      settling_ = touch_Key;  // an uncommitted line eases back on an open board
+      if (MiniItween* tween = MiniItween::MoveTo(&t->node(), cell, kSettleTime,
+                                                 MiniItween::EasingType::EaseOutQuad, true))
+        tween->b_handleScaleTime = true;  // with the turn's clock
+    }
   if (MainTile* held = NowTile.get()) held->node().SetLocalScale({1, 1, 1});
   NowTile = nullptr;
   holding_ = false;
@@ -285,7 +329,7 @@ void MainTouch::EndHold() {
 }
 
 void MainTouch::PutBack() {
-  EndHold();
+  EndHold(false);
   if (MainPlay* play = MainPlay::Self()) play->BackAllSetOnOff(touch_Key);
 }
 

@@ -54,6 +54,7 @@ class MainTouch : public vt::Component {
   vt::Vector3 SoundOldPos{0, 0, 0};  // pointer position when the drag sound last played
   bool holding_ = false;             // a line is held (NowTile, the plane in front)
   bool openWanted_ = false;          // the gate is to open once the board can take a move
+  bool settling_ = false;            // a let-go line is easing back into its cells
 
  public:
   void Start() override;
@@ -82,9 +83,10 @@ class MainTouch : public vt::Component {
   void PickUp();
   void Drag();
   void Release();
-  // The end of a hold, committed or not: the line back in its cells at scale 1, the drag plane
-  // behind the board, the tiles' colliders on.
-  void EndHold();
+  // The end of a hold, committed or not: the line back in its cells at scale 1 (easing there
+  // from where the finger left it when `ease`), the drag plane behind the board, the tiles'
+  // colliders on.
+  void EndHold(bool ease);
   // Lets a held line go without committing it.
   void PutBack();
   // Opens the gate if the board can take a move now.

@@ -10,6 +10,7 @@
 #include "Engine/TypeRegistry.h"
 #include "Script/Audio/Muisc_Sound.h"
 #include "Script/Combat/CombatRules.h"
+#include "Script/Combat/EnemyFall.h"
 #include "Script/Data/SystemGameData.h"
 #include "Script/Hud/MainUI.h"
 #include "Script/Play/MainPlay.h"
@@ -144,6 +145,8 @@ void EnemyE::Die() {
         play->enemyGroup[static_cast<size_t>(posID)].get() == this)
       play->enemyGroup[static_cast<size_t>(posID)] = nullptr;
   }
+  // Felled: it topples and fades through the second before its node goes.
+  if (!node().GetComponent<EnemyFall>()) node().AddComponent<EnemyFall>();
   vt::Destroy(&node(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "Script/Data/SystemSettings.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Engine/ClassState.h"
@@ -213,4 +214,17 @@ bool SystemSettings::Save() {
 
 void SystemSettings::Forget() {
   settings_.reset();
+}
+
+bool SystemSettings::TipShown(std::string_view name) {
+  const auto& tips = Get().tipsShown;
+  return std::find(tips.begin(), tips.end(), name) != tips.end();
+}
+
+void SystemSettings::MarkTipShown(std::string_view name) {
+  if (TipShown(name)) return;
+  auto& tips = Get().tipsShown;
+  if (tips.size() >= kMaxTips) return;
+  tips.emplace_back(name);
+  Save();
 }

@@ -70,6 +70,11 @@ class SystemSettings {
   // Forgets the settings read (a reset of class-level state): the next Get() reads the file.
   static void Forget();
 
+  // Whether the tip of that name has been shown to the player (in any earlier play too).
+  static bool TipShown(std::string_view name);
+  // Remembers that it has, and writes the settings at once so it is never shown again.
+  static void MarkTipShown(std::string_view name);
+
   static constexpr const char* File_Name = "/VespertopSettings.txt";
   static constexpr uintmax_t kMaxFileSize = 64 * 1024;
   static constexpr size_t kMaxTips = 256;

@@ -172,10 +172,14 @@ void MainPlay::CreateRen() {
     auto* renderer = figure->GetComponent<vt::MeshRenderer>();
     if (pics && renderer && !pics->Pic.empty()) renderer->material()->SetMainTexture(pics->Pic[0]);
   }
+  SetRenPicAll();
 }
 
 void MainPlay::BackAllSetOnOff(bool Key) {
   for (const auto& cell : BackTileG) SetNodeColour(cell.get(), Key ? kBoardOpen : kBoardBusy);
+  // The tiles light up with the board, so the open board reads at a glance.
+  for (const auto& tile : TileG)
+    if (tile) tile->SetLit(Key);
 }
 
 // The input opens, and the board lights, once the board can take a move.

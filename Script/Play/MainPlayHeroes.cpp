@@ -58,6 +58,12 @@ void MainPlay::SetRenPicAll() {
       SetRenPic(i, 2);
     else
       SetRenPic(i, playerSkill[2] > 0 ? 3 : 0);
+    // A hero outside the party stands back in the shade; one in it, rested or not, in full.
+    if (vt::Node* figure = RenGroup[static_cast<size_t>(i)].get())
+      if (auto* renderer = figure->GetComponent<vt::MeshRenderer>())
+        renderer->material()->SetColor(UseKey[static_cast<size_t>(i)]
+                                           ? vt::Color{1, 1, 1, 1}
+                                           : vt::Color{0.42f, 0.42f, 0.5f, 0.55f});
   }
 }
 

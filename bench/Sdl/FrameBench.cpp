@@ -6,13 +6,17 @@
 // that same frame (same textures, same vertices, same clips) with nothing else around them: the
 // difference is what projecting, cutting, tinting, batching and looking up textures cost.
 //
-//   vespertop_frame_bench [--scene Play] [benchmark flags]
+// With --enemies N (an endless scene) the stage is first set out with N enemies (the `spawn`
+// request), so that a stage of one and a stage of seven can be set side by side.
+//
+//   vespertop_frame_bench [--scene Play] [--enemies N] [benchmark flags]
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +28,7 @@
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlRenderer.h"
 #include "app/AutomationDriver.h"
+#include "app/CombatCommands.h"
 #include "app/Game.h"
 #include "app/GameCommands.h"
 #include "app/PlayCommands.h"
@@ -31,6 +36,7 @@
 namespace {
 
 std::string g_scene = "Play";
+int g_enemies = 0;  // 0: the stage as the scene sets it out
 
 struct Frame {
   vt::PosixStorage files;
@@ -63,6 +69,15 @@ struct Frame {
     driver = std::make_unique<vespertop::AutomationDriver>(*engine, *platform);
     vespertop::RegisterGameCommands(*driver);
     vespertop::RegisterPlayCommands(*driver);
+    vespertop::RegisterCombatCommands(*driver);
+    if (g_enemies > 0) {
+      // The stage's own enemies are replaced by a set of N, and stand before the turn starts.
+      const std::string spawn = R"({"cmd":"spawn","count":)" + std::to_string(g_enemies) + "}";
+      for (const std::string& line : {std::string(R"({"cmd":"wait_input","timeout":10})"), spawn,
+                                      std::string(R"({"cmd":"step","seconds":2})")})
+        std::fprintf(stderr, "frame bench: %s -> %s\n", line.c_str(),
+                     driver->HandleLine(line).c_str());
+    }
     // Into the middle of a turn: wait for the board, drag a row, let the tiles start falling.
     for (const char* line :
          {R"({"cmd":"wait_input","timeout":10})", R"({"cmd":"drag","from":[0,2],"to":[2,2]})",
@@ -149,6 +164,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::string(argv[i]) == "--scene" && i + 1 < argc)
       g_scene = argv[++i];
+    else if (std::string(argv[i]) == "--enemies" && i + 1 < argc)
+      g_enemies = std::atoi(argv[++i]);
     else
       rest.push_back(argv[i]);
   }

@@ -247,6 +247,16 @@ class PlayFixture : public ::testing::Test {
   // The texts written to the engine log.
   bool LogHas(const std::string& text) const { return engine_->log().Contains(text); }
 
+  // The game quits and starts again on the same data folder: a new engine, class-level state
+  // back to how a program starts (what was read from files is read again).
+  void Restart() {
+    engine_.reset();
+    vt::ClassState::ResetAll();
+    engine_ = std::make_unique<vt::Engine>(
+        platform_, vt::EngineConfig{VESPERTOP_CONTENT_DIR, root_ / "data", seed_});
+  }
+  std::filesystem::path dataDir() const { return root_ / "data"; }
+
  private:
   vt::PosixStorage files_;
   vt::NullPlatform platform_{files_};

@@ -299,5 +299,19 @@ TEST_F(OffscreenDrawTest, HiddenNodesAndSwitchedOffRenderersAreNotDrawn) {
   ExpectColor(360, 640, kBlue, "node hidden");
 }
 
+TEST_F(OffscreenDrawTest, AMaskedQuadShowsOnlyInsideItsWorldRectangle) {
+  // The quad spans -1..1 in x and y; its mask keeps the part below y = 0 only. A second quad
+  // beside it, unmasked, shows whole.
+  Scene(CameraNode("Camera", "[0, 0, 1, 1]") + "," + QuadNode("Quad", "[1, 0, 0, 1]") + "," +
+        QuadNode("Other", "[0, 1, 0, 1]", "", "[0, 2.5, 0]"));
+  Start(720, 1280);
+  Renderer("Quad")->clip = Rect(-5, -5, 10, 5);
+  Frame();
+  ExpectColor(360, 640 + 60, kRed, "the quad below the mask's top");
+  ExpectColor(360, 640 - 60, kBlue, "the quad above the mask's top");
+  // About 111 pixels per unit at this distance: the other quad's middle is 2.5 units up.
+  ExpectColor(360, 640 - 278, kGreen, "the unmasked quad");
+}
+
 }  // namespace
 }  // namespace vt

@@ -172,9 +172,15 @@ def map_palette(p, fn):
 
 
 def dimmed(c):
-    # Outside the party, or resting after acting: the same figure, its colour drained to slate
-    # and darkened, but drawn whole and upright.
-    return scale(mix(grey(c), "#7d7896", 0.35), 0.62)
+    # Resting (after acting, or sitting a stage out): the hero keeps its own colours, only
+    # softened towards the dusk, so it reads as "done for this turn", never as fallen or locked.
+    return scale(mix(c, "#8a84a8", 0.28), 0.86)
+
+
+def rest_mark():
+    # A small cream crescent with two "z" strokes over the shoulder: resting.
+    return (f'<path d="M104 8 A13 13 0 1 0 118 26 A10 10 0 1 1 104 8 Z" fill="{CREAM}" stroke="{K}" stroke-width="2.5" stroke-linejoin="round"/>'
+            f'<path d="M84 14 H92 L84 22 H92 M90 2 H96 L90 8 H96" fill="none" stroke="{CREAM}" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
 def fallen(c):
@@ -209,6 +215,9 @@ def hero_svg(i, pic):
     if pic == 1:
         # Fallen: lying on the ground, face down, drained of colour.
         body += f'<g transform="translate(62 96) rotate(-84) scale(0.8) translate(-64 -64)">{fig}</g>'
+    elif pic == 2:
+        # Resting: at ease, shoulders down, the weapon lowered with the figure.
+        body += f'<g transform="translate(64 118) scale(1.0 0.94) translate(-64 -116)">{fig}</g>' + rest_mark()
     else:
         body += fig
     if pic == 3:

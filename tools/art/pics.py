@@ -227,6 +227,20 @@ def back_cell(k):
     return svg(128, 128, body, defs)
 
 
+def pointing_hand():
+    # The first play's guide: a cream glove pointing up-left, ink outlined, its fingertip at
+    # (30, 14) of the 128 box; a soft ring under the tip marks the press.
+    body = (
+        f'<circle cx="30" cy="14" r="12" fill="{CREAM}" opacity="0.35"/>'
+        f'<path d="M24 20 C22 12 34 8 38 16 L52 50 L56 40 C60 34 68 36 68 44 L70 48 C74 42 82 44 82 52 '
+        f'L84 56 C88 50 96 52 96 60 L100 84 C104 104 92 122 72 122 C56 122 46 114 40 100 L28 72 '
+        f'C24 64 34 58 40 64 L46 72 Z" fill="{CREAM}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+        f'<path d="M56 42 L62 60 M70 48 L74 62 M84 56 L86 66" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+        f'<path d="M58 104 C66 110 80 110 88 100" fill="none" stroke="#e0c9a4" stroke-width="5" stroke-linecap="round"/>'
+    )
+    return svg(128, 128, body)
+
+
 def write_tiles():
     for i in range(5):
         write(f"Tile{i + 1}", plain_tile(i))
@@ -235,6 +249,7 @@ def write_tiles():
     write("Tile-1", blank_tile())
     write("TileBack1", back_cell(1))
     write("TileBack2", back_cell(2))
+    write("TutorialHand", pointing_hand())
 
 
 if __name__ == "__main__":
