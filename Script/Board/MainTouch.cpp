@@ -14,6 +14,7 @@
 #include "Engine/TypeRegistry.h"
 #include "Script/Audio/Muisc_Sound.h"
 #include "Script/Board/MainTile.h"
+#include "Script/Play/BattleSpeed.h"
 #include "Script/Play/MainPlay.h"
 
 namespace {
@@ -79,6 +80,7 @@ void MainTouch::TryOpen() {
   openWanted_ = false;
   touch_Key = true;
   play->BackAllSetOnOff(true);
+  if (BattleSpeed* speed = node().GetComponent<BattleSpeed>()) speed->BoardTakesMoves();
 }
 
 void MainTouch::Shut() {
