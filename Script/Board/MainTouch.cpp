@@ -127,6 +127,9 @@ void MainTouch::Update() {
 
   if (!touch_Key) return;
   if (input.pointerOverUI()) return;  // a press on a button is the button's
+  // A paused play (the exit asking first) takes no move.
+  if (const BattleSpeed* speed = node().GetComponent<BattleSpeed>(); speed && speed->paused())
+    return;
   if (input.pointerDown()) {
     if (play->ReadyForMove()) PickUp();
   } else if (input.pointerHeld()) {
