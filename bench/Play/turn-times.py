@@ -2,7 +2,7 @@
 """How long the player waits: the real time from the release of a move to the board taking the
 next one, over single-run turns, with fast battle off and on.
 
-    bench/Play/turn-times.py [GAME] [--turns 20] [--seed 1] [--scene Infinite5] [--hold]
+    bench/Play/turn-times.py [GAME] [--turns 20] [--seed 1] [--scene Infinite5] [--hold] [--list]
 
 For each setting the game runs headless through its automation driver (`--automation`, a fresh
 data folder). Whenever the board takes a move the bot makes, by a real drag, a move that lines up
@@ -32,6 +32,7 @@ parser.add_argument("--turns", type=int, default=20)
 parser.add_argument("--seed", type=int, default=1)
 parser.add_argument("--scene", default="Infinite5")
 parser.add_argument("--hold", action="store_true", help="hold a finger off the board as well")
+parser.add_argument("--list", action="store_true", help="print every counted turn's time too")
 args = parser.parse_args()
 
 
@@ -151,8 +152,8 @@ def measure(fast):
             if not wait["open"]:
                 raise RuntimeError("the board did not open again")
             clears = sum(1 for s in after.get("sounds") or [] if "TILE_Delete" in s)
-            if (drag["moved"] and clears == 1 and after["play"]["Level"] == level and
-                    runs(shifted_grid(move, state)) == [3]):
+            single = clears == 1 and after["play"]["Level"] == level
+            if drag["moved"] and single and runs(shifted_grid(move, state)) == [3]:
                 times.append(wait["waited"] + FRAME)  # the release frame, and the wait after it
         return times
     finally:
@@ -177,7 +178,8 @@ for fast in (False, True):
         print(f"{name}: only {len(times)} single-run turns", file=sys.stderr)
         failed = True
         continue
-    print(sorted(round(t,3) for t in times))
+    if args.list:
+        print(" ".join(f"{t:.3f}" for t in sorted(times)))
     print(f"{name}: median {statistics.median(times):.3f} s real time over {len(times)} "
           f"single-run turns (fastest {min(times):.3f} s, slowest {max(times):.3f} s)")
 sys.exit(1 if failed else 0)
