@@ -25,7 +25,7 @@ bool BattleSpeed::HeldOffBoard() const {
   const vt::Input& input = engine().input();
   if (!input.pointerHeld() && !input.pointerDown()) return false;
   const MainPlay* play = MainPlay::Self();
-  const vt::Camera* camera = vt::Camera::Main(const_cast<vt::World&>(world()));
+  const vt::Camera* camera = vt::Camera::Main(world());
   if (!play || !camera) return true;
   // The board's cells reach half a cell beyond the centres of the outer ones.
   const vt::Vector3 a = camera->WorldToScreenPoint(play->origin() + vt::Vector3(-0.5f, -0.5f, 0));
