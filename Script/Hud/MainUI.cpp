@@ -260,7 +260,7 @@ void MainUI::ShowVictory(const std::string& reward) {
 void MainUI::ShowEndCounts(int32_t level, int32_t kills, uint64_t coins, bool newRecord) {
   SetText(endLevel, std::to_string(level));
   SetText(endKill, std::to_string(kills));
-  SetText(endCoin, "+" + std::to_string(coins));
+  SetText(endCoin, std::string("+") + std::to_string(coins));
   const auto& save = SystemSaveMain::mySave;
   SetText(endRecord,
           newRecord ? "新纪录！" : "最远记录 " + std::to_string(save ? save->InfiniteMaxLevel : 0));

@@ -155,7 +155,7 @@ TEST_F(PlayPanelsTest, TheEndlessEndShowsWhatTheRunPaidAndItsRecord) {
     const std::string box = "HUD/Canvas/EndPanel/Box/";
     EXPECT_EQ(Text(box + "Stage/Value"), std::to_string(c.level));
     EXPECT_EQ(Text(box + "Kills/Value"), std::to_string(c.kills));
-    EXPECT_EQ(Text(box + "Coins/Value"), "+" + std::to_string(file.coin - 10));
+    EXPECT_EQ(Text(box + "Coins/Value"), std::string("+") + std::to_string(file.coin - 10));
     EXPECT_EQ(file.coin - 10, static_cast<uint64_t>(c.kills));
     EXPECT_EQ(Text(box + "Record"), c.recordLine);
     EXPECT_EQ(file.InfiniteMaxLevel, std::max(c.record, c.level));
