@@ -13,6 +13,18 @@
 
 namespace vt {
 
+// Everything the clock holds, so that a run can be picked up from any frame exactly (a replay
+// puts the clock back where its recording started).
+struct ClockState {
+  double time = 0;
+  double delta = 0;
+  double unscaledDelta = 0;
+  double realtime = 0;
+  double startReal = 0;
+  float timeScale = 1.0f;
+  uint64_t frameCount = 0;
+};
+
 class Clock {
  public:
   // Sets the real-time clock's zero: the reading of the platform's clock when the engine starts.
@@ -29,6 +41,19 @@ class Clock {
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   uint64_t frameCount() const { return frameCount_; }
+
+  ClockState state() const {
+    return {time_, delta_, unscaledDelta_, realtime_, startReal_, timeScale_, frameCount_};
+  }
+  void Restore(const ClockState& s) {
+    time_ = s.time;
+    delta_ = s.delta;
+    unscaledDelta_ = s.unscaledDelta;
+    realtime_ = s.realtime;
+    startReal_ = s.startReal;
+    timeScale_ = s.timeScale;
+    frameCount_ = s.frameCount;
+  }
 
   // A long stall (a debugger, a suspended window) must not turn into one giant step.
   static constexpr double maxDeltaTime = 0.25;

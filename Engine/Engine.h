@@ -26,6 +26,7 @@
 #include "Engine/Platform.h"
 #include "Engine/Random.h"
 #include "Engine/RenderSettings.h"
+#include "Engine/Replays.h"
 #include "Engine/Resources.h"
 #include "Engine/SceneManager.h"
 #include "Engine/Scheduler.h"
@@ -67,6 +68,9 @@ class Engine {
   Input& input() { return input_; }
   RenderSettings& renderSettings() { return renderSettings_; }
   UISystem& ui() { return *ui_; }
+  // The application's replays (nullptr when it keeps none); it outlives its use here.
+  Replays* replays() { return replays_; }
+  void SetReplays(Replays* replays) { replays_ = replays; }
   // What the scene draws now, built on each call (the frame loop builds its own only for a
   // platform that draws).
   const DrawList& drawList();
@@ -97,6 +101,7 @@ class Engine {
   RenderSettings renderSettings_;
   DrawList drawList_;
   bool inFrame_ = false;
+  Replays* replays_ = nullptr;
 };
 
 // Shorthands for game code.

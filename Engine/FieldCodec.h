@@ -13,7 +13,6 @@
 // which serves writing (in that order), reading and field lookup by name.
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/FloatDecimal.h"
 #include "Engine/JsonText.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
@@ -111,11 +111,7 @@ struct FieldCodec<F> {
   static Json Write(F v) {
     if constexpr (std::is_same_v<F, float>) {
       if (!std::isfinite(v)) return nullptr;
-      char buf[32];
-      const auto written = std::to_chars(buf, buf + sizeof buf, v);
-      double d = 0;
-      std::from_chars(buf, written.ptr, d);
-      return d;
+      return ShortestFloatDecimal(v);
     } else {
       return static_cast<double>(v);
     }

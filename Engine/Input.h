@@ -7,6 +7,7 @@
 // frame: a quick tap is a down frame followed by an up frame, and the rest of the queue waits.
 
 #include <deque>
+#include <vector>
 
 #include "Engine/Math.h"
 
@@ -16,6 +17,13 @@ struct PointerEvent {
   enum class Kind { Down, Move, Up };
   Kind kind = Kind::Move;
   Vector2 position{0, 0};  // pixels, origin bottom left
+};
+
+// Everything the input holds: the pointer's state and the events still queued.
+struct InputState {
+  std::vector<PointerEvent> queue;
+  Vector2 position{0, 0};
+  bool down = false, held = false, up = false, overUI = false;
 };
 
 class Input {
@@ -34,8 +42,21 @@ class Input {
   void Queue(const PointerEvent& e) { queue_.push_back(e); }
   void BeginFrame();
   size_t queuedEvents() const { return queue_.size(); }
+  const PointerEvent& queuedEvent(size_t i) const { return queue_[i]; }
   // Forgets the queue and every state (the pointer is up).
   void Reset();
+
+  InputState state() const {
+    return {{queue_.begin(), queue_.end()}, position_, down_, held_, up_, overUI_};
+  }
+  void Restore(const InputState& s) {
+    queue_.assign(s.queue.begin(), s.queue.end());
+    position_ = s.position;
+    down_ = s.down;
+    held_ = s.held;
+    up_ = s.up;
+    overUI_ = s.overUI;
+  }
 
  private:
   std::deque<PointerEvent> queue_;

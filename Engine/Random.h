@@ -8,6 +8,13 @@
 
 namespace vt {
 
+// The generator's exact state: its seed and how many draws were made since. (A replay starts
+// its generator there.)
+struct RandomState {
+  uint32_t seed = 1;
+  uint64_t draws = 0;
+};
+
 class Random {
  public:
   explicit Random(uint32_t seed = 1) : gen_(seed), seed_(seed) {}
@@ -15,8 +22,17 @@ class Random {
   void Seed(uint32_t seed) {
     gen_.seed(seed);
     seed_ = seed;
+    draws_ = 0;
   }
   uint32_t seed() const { return seed_; }
+
+  RandomState state() const { return {seed_, draws_}; }
+  // Seeds the generator and draws `draws` times.
+  void Restore(const RandomState& s) {
+    Seed(s.seed);
+    gen_.discard(s.draws);
+    draws_ = s.draws;
+  }
 
   // Uniform integer in [min, max); gives min when the range is empty.
   int Range(int min, int max);
@@ -24,11 +40,15 @@ class Random {
   float Range(float min, float max);
   // Uniform float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
-  uint32_t NextBits() { return static_cast<uint32_t>(gen_()); }
+  uint32_t NextBits() {
+    ++draws_;
+    return static_cast<uint32_t>(gen_());
+  }
 
  private:
   std::mt19937 gen_;
   uint32_t seed_;
+  uint64_t draws_ = 0;
 };
 
 }  // namespace vt

@@ -59,11 +59,13 @@ void SceneManager::ApplyPending() {
   world.DestroyAll();
   current_ = name;
   engine_.renderSettings() = RenderSettings{};  // a scene's fog is its own
+  if (beforeBuild_) beforeBuild_(name);
   Instantiator builder(world, engine_.resources(), engine_.log());
   world.BeginBuild();
   if (auto nodes = data.find("nodes"); nodes != data.end() && nodes->is_array())
     for (const Json& node : *nodes) builder.Build(node, nullptr, "scene " + name);
   world.EndBuild();
+  if (afterBuild_) afterBuild_(name);
 }
 
 }  // namespace vt

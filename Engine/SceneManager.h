@@ -6,6 +6,7 @@
 // classes is untouched by a switch.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ class SceneManager {
   // Performs a switch that was asked for; the engine calls it at the end of every frame.
   void ApplyPending();
 
+  // Called during a switch with the new scene's name: `before` once the old scene is gone and
+  // just before the new one is built, `after` once it is built (before its first frame). One of
+  // each; setting another replaces it.
+  using BuildHook = std::function<void(const std::string& scene)>;
+  void SetBuildHooks(BuildHook before, BuildHook after) {
+    beforeBuild_ = std::move(before);
+    afterBuild_ = std::move(after);
+  }
+
   const std::string& current() const { return current_; }
   const std::optional<std::string>& pending() const { return pending_; }
 
@@ -44,6 +54,7 @@ class SceneManager {
   std::vector<std::filesystem::path> extraFolders_;
   std::string current_;
   std::optional<std::string> pending_;
+  BuildHook beforeBuild_, afterBuild_;
 };
 
 }  // namespace vt

@@ -63,7 +63,7 @@ void Scheduler::Schedule(RoutineEntry& entry) {
 }
 
 bool Scheduler::Resume(size_t index) {
-  const Routine::Handle h = routines_[index].handle;
+  Routine::Handle h = routines_[index].handle;  // resume() is not const in every library
   routines_[index].running = true;
   h.promise().wait = {};
   ++busy_;

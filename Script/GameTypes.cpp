@@ -4,8 +4,10 @@
 #include "Engine/TypeRegistry.h"
 #include "Script/Audio/FX_Sound.h"
 #include "Script/Audio/Muisc_Sound.h"
+#include "Script/Board/DragPreview.h"
 #include "Script/Board/MainTile.h"
 #include "Script/Board/MainTouch.h"
+#include "Script/Board/MoveHint.h"
 #include "Script/Combat/EnemyE.h"
 #include "Script/Combat/MainEnemy.h"
 #include "Script/Combat/PosGourp.h"
@@ -59,6 +61,8 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MainPlay::Register(registry);
   MainTile::Register(registry);
   MainTouch::Register(registry);
+  DragPreview::Register(registry);
+  MoveHint::Register(registry);
   PicGroup::Register(registry);
   EnemyE::Register(registry);
   MainEnemy::Register(registry);

@@ -7,12 +7,15 @@
 #include <iostream>
 
 #include "Engine/Engine.h"
+#include "Engine/ReplayPlatform.h"
 #include "Platform/Posix/PosixStorage.h"
 #include "Platform/Sdl/GameFont.h"
 #include "Platform/Sdl/OffscreenPlatform.h"
 #include "Platform/Sdl/SdlPlatform.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
+#include "app/ReplayCommands.h"
+#include "app/ReplaySession.h"
 
 namespace vespertop {
 namespace {
@@ -54,6 +57,8 @@ int RunWindow(const Options& options) {
   wo.fullscreen = options.fullscreen;
   std::string error;
   vt::PosixStorage files;
+  ReplayFile replay;  // read first: a bad file is told before any window opens
+  if (options.replay && !ReadReplayFile(files, *options.replay, replay)) return 2;
   std::unique_ptr<vt::SdlPlatform> platform = vt::SdlPlatform::Open(files, wo, error);
   if (!platform) {
     std::fprintf(stderr,
@@ -63,15 +68,39 @@ int RunWindow(const Options& options) {
     return 1;
   }
   const vt::EngineConfig config = MakeEngineConfig(options, files);
-  vt::Engine engine(*platform, config);
+  vt::ReplayPlatform replays(*platform);
+  vt::Engine engine(replays, config);
   if (options.verbose) engine.log().SetEcho(stderr);
   platform->Attach(engine.resources(), engine.log(), GameFont(config));
-  if (!LoadFirstScene(engine, options)) return 2;
+  ReplaySession session(engine, replays);
+  if (options.replay)
+    session.Play(replay);
+  else if (!LoadFirstScene(engine, options))
+    return 2;
   const bool reportFirstFrame = ReportFirstFrameAsked();
+  // A replay runs `speed` frames for every frame shown (only the last one is drawn).
+  const double speed = options.speed.value_or(1.0);
+  double owed = 0;
   while (!platform->quitRequested()) {
     if (platform->inBackground()) {
       platform->WaitInBackground();
       continue;
+    }
+    if (session.playing() && !session.watching()) {
+      if (session.playbackOver()) {
+        // The replay's end: the game goes on from there, on its files in memory.
+        replays.EndPlayback();
+      } else {
+        owed += speed;
+        while (owed >= 1 && !session.playbackOver()) {
+          owed -= 1;
+          replays.SetDrawing(owed < 1);
+          engine.RunFrame();
+        }
+        replays.SetDrawing(true);
+        platform->PaceFrame();
+        continue;
+      }
     }
     engine.RunFrame();
     if (reportFirstFrame && platform->framesPresented() > 0) {
@@ -87,34 +116,48 @@ namespace {
 
 // Runs `play` with the game on an offscreen surface of the asked size and its first scene loaded;
 // a surface that cannot be drawn on or a scene that cannot be loaded ends it first (1 and 2).
+// With --replay the replay is played instead of loading a scene, on a surface of the replay's
+// screen unless --size says otherwise; `play` starts at the replay's first frame.
 template <class Play>
 int RunOffscreen(const Options& options, Play play) {
-  const int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
   vt::PosixStorage files;
+  ReplayFile replay;
+  if (options.replay && !ReadReplayFile(files, *options.replay, replay)) return 2;
+  int w = options.width.value_or(kOffscreenW), h = options.height.value_or(kOffscreenH);
+  if (options.replay && !options.width) w = replay.screenWidth, h = replay.screenHeight;
   vt::OffscreenPlatform platform(files, w, h);
   const vt::EngineConfig config = MakeEngineConfig(options, files);
-  vt::Engine engine(platform, config);
+  vt::ReplayPlatform replays(platform);
+  vt::Engine engine(replays, config);
   if (options.verbose) engine.log().SetEcho(stderr);
   std::string error;
   if (!platform.Attach(engine.resources(), engine.log(), GameFont(config), error)) {
     std::fprintf(stderr, "vespertop: cannot draw offscreen: %s\n", error.c_str());
     return 1;
   }
-  if (!LoadFirstScene(engine, options)) return 2;
-  return play(engine, platform);
+  ReplaySession session(engine, replays);
+  if (options.replay)
+    session.Play(replay);
+  else if (!LoadFirstScene(engine, options))
+    return 2;
+  return play(engine, platform, replays, session);
 }
 
 }  // namespace
 
 int RunScreenshot(const Options& options) {
-  return RunOffscreen(options, [&options](vt::Engine& engine, vt::OffscreenPlatform& platform) {
-    // Only the last frame is drawn: the ones before only move the game on.
+  return RunOffscreen(options, [&options](vt::Engine& engine, vt::OffscreenPlatform& platform,
+                                          vt::ReplayPlatform& replays, ReplaySession& session) {
+    // Only the last frame is drawn: the ones before only move the game on. A replay shorter
+    // than the time asked for goes on live from its end.
     const long frames =
         std::max(1L, std::lround(options.seconds.value_or(1.0) * vt::NullPlatform::kFrameRate));
     platform.SetDrawing(false);
-    platform.StepFrames(engine, frames - 1);
-    platform.SetDrawing(true);
-    platform.StepFrames(engine, 1);
+    for (long i = 0; i < frames; ++i) {
+      if (session.playbackOver()) replays.EndPlayback();
+      if (i == frames - 1) platform.SetDrawing(true);
+      platform.StepFrames(engine, 1);
+    }
     std::string error;
     if (!platform.SavePng(*options.screenshot, error)) {
       std::fprintf(stderr, "vespertop: %s\n", error.c_str());
@@ -126,9 +169,20 @@ int RunScreenshot(const Options& options) {
 
 int RunRenderedAutomation(const Options& options, void (*registerCommands)(AutomationDriver&)) {
   return RunOffscreen(
-      options, [registerCommands](vt::Engine& engine, vt::OffscreenPlatform& platform) {
+      options, [registerCommands](vt::Engine& engine, vt::OffscreenPlatform& platform,
+                                  vt::ReplayPlatform& replays, ReplaySession& session) {
+        // A replay is played to its end first, drawing only its last frame.
+        if (session.playing()) {
+          while (!session.playbackOver()) {
+            platform.SetDrawing(replays.playbackTrack().frames - replays.playbackFrame() <= 1);
+            platform.StepFrames(engine, 1);
+          }
+          replays.EndPlayback();
+          platform.SetDrawing(true);
+        }
         AutomationDriver driver(engine, platform);
         registerCommands(driver);
+        RegisterReplayCommands(driver, session);
         driver.Register("screenshot", [&platform](const vt::Json& req) {
           const std::string path = RequireString(req, "path");
           std::string err;

@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace vespertop {
 
@@ -22,6 +24,10 @@ std::string UsageText() {
          "  --seconds S       game time before the screenshot (default 1)\n"
          "  --render          with --automation: draw every frame offscreen, so that the\n"
          "                    \"screenshot\" command can save it\n"
+         "  --replay FILE     play back a replay: in the window, with --screenshot (a frame\n"
+         "                    --seconds into it) or with --automation (to its end at once,\n"
+         "                    then requests); the player's own files are never touched\n"
+         "  --speed N         with --replay in the window: N times as fast (0.25 to 64)\n"
          "  --verbose         echo the game's log to standard error\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
@@ -29,6 +35,7 @@ std::string UsageText() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
+  bool sceneGiven = false;
   auto value = [&](size_t& i, const std::string& flag) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
       r.error = flag + " needs a value";
@@ -55,7 +62,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
           (a == "--data-dir" ? r.options.dataDir : r.options.contentDir) = *v;
       }
     } else if (a == "--scene") {
-      if (auto v = value(i, a)) r.options.scene = *v;
+      if (auto v = value(i, a)) r.options.scene = *v, sceneGiven = true;
     } else if (a == "--seed") {
       if (auto v = value(i, a)) {
         uint32_t seed = 0;
@@ -76,12 +83,31 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else
           r.options.screenshot = *v;
       }
-    } else if (a == "--seconds") {
+    } else if (a == "--replay") {
+      if (auto v = value(i, a)) {
+        if (v->empty())
+          r.error = "--replay needs a file name";
+        else
+          r.options.replay = *v;
+      }
+    } else if (a == "--speed") {
       if (auto v = value(i, a)) {
         double s = 0;
         const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
-        if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(s) || s < 0 ||
-            s > 3600)
+        if (ec != std::errc() || end != v->data() + v->size() || !(s >= 0.25 && s <= 64))
+          r.error = "--speed needs a number from 0.25 to 64, not \"" + *v + "\"";
+        else
+          r.options.speed = s;
+      }
+    } else if (a == "--seconds") {
+      if (auto v = value(i, a)) {
+        // strtod, not from_chars: the browser build's C++ library reads no floating point with
+        // from_chars. The game never changes the C locale, so the decimal point is a point.
+        char* end = nullptr;
+        const bool plain = !v->empty() && v->find_first_not_of("0123456789.eE-") == v->npos &&
+                           (std::isdigit(static_cast<unsigned char>((*v)[0])) || (*v)[0] == '.');
+        const double s = plain ? std::strtod(v->c_str(), &end) : -1;
+        if (!end || end != v->c_str() + v->size() || !std::isfinite(s) || s < 0 || s > 3600)
           r.error = "--seconds needs a number of seconds from 0 to 3600, not \"" + *v + "\"";
         else
           r.options.seconds = s;
@@ -111,6 +137,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.error = "--render goes with --automation";
     else if (r.options.seconds && !r.options.screenshot)
       r.error = "--seconds goes with --screenshot";
+    else if (r.options.speed && !r.options.replay)
+      r.error = "--speed goes with --replay";
+    else if (r.options.speed && (r.options.automation || r.options.screenshot))
+      r.error = "--speed is for a replay in the window";
+    else if (r.options.replay && sceneGiven)
+      r.error = "--replay and --scene do not go together (a replay names its scene)";
     else if (r.options.screenshot && r.options.automation)
       r.error =
           "--screenshot and --automation do not go together (the driver has a \"screenshot\" "

@@ -23,6 +23,8 @@ struct Options {
   std::optional<std::string> screenshot;  // --screenshot FILE.png
   std::optional<double> seconds;          // --seconds S: game time before the picture
   bool render = false;                    // --render: the automation driver draws every frame
+  std::optional<std::string> replay;      // --replay FILE: play a replay back
+  std::optional<double> speed;            // --speed N: a replay in the window N times as fast
 };
 
 struct ParseResult {

@@ -8,8 +8,10 @@
 #include "Engine/Input.h"
 #include "Engine/NullPlatform.h"
 #include "Engine/TypeRegistry.h"
+#include "Script/Board/DragPreview.h"
 #include "Script/Board/MainTile.h"
 #include "Script/Board/MainTouch.h"
+#include "Script/Board/MoveHint.h"
 #include "Script/Play/MainPlay.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
@@ -79,6 +81,56 @@ void Press(vt::Engine& engine, vt::NullPlatform& platform, vt::PointerEvent::Kin
   platform.StepFrames(engine, 1);
 }
 
+// Where the pointer is held after a drag that did not let go, for the request that ends it.
+struct HeldPointer {
+  bool held = false;
+  vt::Vector2 at{0, 0};
+};
+HeldPointer& Held() {
+  static HeldPointer held;
+  return held;
+}
+
+// A line still held by a drag that did not let go is let go where it is (which commits its move
+// if it stands shifted), as the next request's press would.
+// True when it let a line go.
+bool EndHeld(vt::Engine& engine, vt::NullPlatform& platform) {
+  HeldPointer& held = Held();
+  if (!held.held) return false;
+  held.held = false;
+  if (!engine.input().pointerHeld()) return false;
+  Press(engine, platform, vt::PointerEvent::Kind::Up, held.at);
+  return true;
+}
+
+// The gate, once a held line may have been let go by this request.
+void RequireOpenGate(const PlayParts& parts, bool letGo) {
+  if (parts.touch->touch_Key) return;
+  throw CommandError(letGo ? "the held line was let go and its move began; the input gate is closed"
+                           : "the input gate is closed");
+}
+
+vt::Json PreviewState(const MainPlay& play) {
+  const DragPreview* preview = play.node().GetComponent<DragPreview>();
+  if (!preview || !preview->shown()) return nullptr;
+  vt::Json out = vt::Json::object();
+  vt::Json cells = vt::Json::array();
+  for (const TileCell& c : preview->pass().cleared)
+    cells.push_back(vt::FieldCodec<TileCell>::Write(c));
+  out["cells"] = std::move(cells);
+  out["power"] = preview->pass().power;
+  return out;
+}
+
+vt::Json HintState(const MainPlay& play) {
+  const MoveHint* hint = play.node().GetComponent<MoveHint>();
+  if (!hint || !hint->shown()) return nullptr;
+  vt::Json out = vt::Json::object();
+  out["from"] = vt::FieldCodec<TileCell>::Write(MoveHint::DragFrom(hint->move()));
+  out["to"] = vt::FieldCodec<TileCell>::Write(MoveHint::DragTo(hint->move()));
+  return out;
+}
+
 vt::Json PlayState() {
   MainPlay* play = MainPlay::Self();
   vt::Json out = vt::Json::object();
@@ -89,6 +141,8 @@ vt::Json PlayState() {
   out["boardBusy"] = play->boardBusy();
   out["readyForMove"] = play->ReadyForMove();  // the board can take a move (the gate may wait)
   out["gridProblems"] = play->GridProblems();  // "" on a quiet, sound board
+  out["preview"] = PreviewState(*play);        // while a line is held, else null
+  out["hint"] = HintState(*play);              // while a hint shows, else null
   return out;
 }
 
@@ -123,8 +177,15 @@ void RegisterPlayCommands(AutomationDriver& driver) {
                            std::to_string(kMaxDragFrames));
       frames = static_cast<int>(f);
     }
+    bool release = true;
+    if (auto it = req.find("release"); it != req.end()) {
+      if (!it->is_boolean()) throw CommandError("\"release\" must be true or false");
+      release = it->get<bool>();
+    }
+    RequirePlay(engine);
+    const bool letGo = EndHeld(engine, platform);
     PlayParts parts = RequirePlay(engine);
-    if (!parts.touch->touch_Key) throw CommandError("the input gate is closed");
+    RequireOpenGate(parts, letGo);
     if (engine.input().pointerHeld()) throw CommandError("the pointer is already down");
 
     vt::Vector2 at = ScreenOf(parts, from, 0);
@@ -140,21 +201,26 @@ void RegisterPlayCommands(AutomationDriver& driver) {
       at = {start.x + (end.x - start.x) * f, start.y + (end.y - start.y) * f};
       Press(engine, platform, vt::PointerEvent::Kind::Move, at);
     }
-    Press(engine, platform, vt::PointerEvent::Kind::Up, at);
+    if (release)
+      Press(engine, platform, vt::PointerEvent::Kind::Up, at);
+    else
+      Held() = {true, at};
     vt::Json reply = vt::Json::object();
     reply["picked"] = picked;
     reply["tapped"] = tapped;
     MainPlay* play = MainPlay::Self();
     MainTouch* touch = play ? play->mainTouch.get() : nullptr;
     reply["moved"] = picked && touch && !touch->touch_Key;
-    reply["frames"] = frames + 2;
+    reply["frames"] = frames + (release ? 2 : 1);
     return reply;
   });
 
   driver.Register("tap", [&engine, &platform](const vt::Json& req) {
     const Cell cell = RequireCell(req, "cell");
+    RequirePlay(engine);
+    const bool letGo = EndHeld(engine, platform);
     PlayParts parts = RequirePlay(engine);
-    if (!parts.touch->touch_Key) throw CommandError("the input gate is closed");
+    RequireOpenGate(parts, letGo);
     if (engine.input().pointerHeld()) throw CommandError("the pointer is already down");
     const vt::Vector2 at = ScreenOf(parts, cell, 0);
     Press(engine, platform, vt::PointerEvent::Kind::Down, at);

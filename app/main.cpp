@@ -7,12 +7,15 @@
 
 #include "Engine/Engine.h"
 #include "Engine/NullPlatform.h"
+#include "Engine/ReplayPlatform.h"
 #include "Engine/TypeRegistry.h"
 #include "Platform/Posix/PosixStorage.h"
 #include "app/AllCommands.h"
 #include "app/AutomationDriver.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/ReplayCommands.h"
+#include "app/ReplaySession.h"
 #ifdef VESPERTOP_HAVE_SDL
 #include "app/Desktop.h"
 #endif
@@ -22,16 +25,27 @@ namespace {
 int RunAutomation(const vespertop::Options& options) {
   vt::PosixStorage files;
   // The headless screen is the asked size, so that layout and screen points are those of a
-  // screen of that size.
+  // screen of that size (a replay's own screen for a replay).
   vt::NullPlatform platform(files, options.width.value_or(720), options.height.value_or(1280));
-  vt::Engine engine(platform, vespertop::MakeEngineConfig(options, files));
+  vt::ReplayPlatform replays(platform);
+  vt::Engine engine(replays, vespertop::MakeEngineConfig(options, files));
   if (options.verbose) engine.log().SetEcho(stderr);
-  if (!engine.scenes().LoadSceneNow(options.scene)) {
+  vespertop::ReplaySession session(engine, replays);
+  if (options.replay) {
+    // The whole replay at once, then the requests.
+    vespertop::ReplayFile replay;
+    if (!vespertop::ReadReplayFile(files, *options.replay, replay)) return 2;
+    platform.SetScreenSize(replay.screenWidth, replay.screenHeight);
+    session.Play(replay);
+    while (!session.playbackOver()) platform.StepFrames(engine, 1);
+    replays.EndPlayback();
+  } else if (!engine.scenes().LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "vespertop: there is no scene named \"%s\"\n", options.scene.c_str());
     return 2;
   }
   vespertop::AutomationDriver driver(engine, platform);
   vespertop::RegisterAllCommands(driver);
+  vespertop::RegisterReplayCommands(driver, session);
   std::ios::sync_with_stdio(false);
   return driver.Run(std::cin, std::cout);
 }

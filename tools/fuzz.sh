@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for a while, starting from its seed corpus in fuzz/corpus/<target>/:
-#   tools/fuzz.sh [seconds per target, default 60] [target...]    (save_file settings_file automation prefab)
+#   tools/fuzz.sh [seconds per target, default 60] [target...]
+#     (save_file settings_file automation prefab replay_file)
 # Inputs that reach new code are kept in build/fuzz/corpus/<target>/ for the next run; an input
 # that makes a target fail is written to build/fuzz/faults/<target>/ and the script fails.
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(save_file settings_file automation prefab)
+[ ${#targets[@]} -eq 0 ] && targets=(save_file settings_file automation prefab replay_file)
 
 bash tools/install-deps.sh fuzz
 dir=build/fuzz

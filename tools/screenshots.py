@@ -227,6 +227,31 @@ def play(g, out, scene, tag, wanted, match=True, turns=40):
     return c
 
 
+def preview_and_hint(g, out):
+    """A line held where it would clear (its tiles glow, the heroes show what they would gain),
+    then the hint after eight seconds without a touch."""
+    g.ask(cmd="load", scene="Infinite5")
+    g.ask(cmd="wait_input", timeout=20)
+    for _ in range(6):
+        grid = grid_of(g)
+        # The move that charges the most heroes, for the most labels.
+        mv = max(((len({grid_after[x][y] % 10 for x, y in runs(grid_after)}), len(runs(grid_after)), row, line, k)
+                  for row, line, k, grid_after in moves(grid)), default=None)
+        if mv and mv[0] >= 2:
+            break
+        g.ask(**drag_for(best_move(grid) or (0, True, 0, 1)))
+        g.ask(cmd="wait_input", timeout=20)
+    _, _, row, line, k = mv
+    g.ask(**drag_for((0, row, line, k)), release=False)
+    g.step(0.2)
+    g.shot(f"{out}/board-preview.png")
+    g.ask(cmd="pointer", action="up", x=0, y=0)
+    g.step(0.1)
+    g.ask(cmd="wait_input", timeout=30)
+    g.step(8.6)
+    g.shot(f"{out}/board-hint.png")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", default="build/release/app/vespertop")
@@ -252,6 +277,8 @@ def main():
             if not only or "endless" in only:
                 play(g, out, "Infinite5", "endless5", ["opening", "drag", "clear", "attack"], turns=6)
                 play(g, out, "Infinite3", "endless3", ["opening", "strike", "poisoned", "end"], match=False, turns=80)
+            if not only or "board" in only:
+                preview_and_hint(g, out)
             if not only or "defeat" in only:
                 g.ask(cmd="set_save", fields={"goLevel": 7, "nowLevel": 7, "goVolume": 0, "goChapter": 7})
                 g.ask(cmd="save")

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "Engine/AudioClip.h"
 #include "Engine/Log.h"
@@ -72,7 +73,14 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
   auto it = chunks_.find(clip.path);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+  // The browser build ships the music compressed, as OGG Vorbis beside a WAV header (which
+  // tells the engine its length): that copy plays when it is there.
+  std::filesystem::path file = clip.file;
+  std::error_code ec;
+  if (std::filesystem::path ogg = std::filesystem::path(file).replace_extension(".ogg");
+      std::filesystem::is_regular_file(ogg, ec))
+    file = ogg;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) log_.Warning("The sound \"" + clip.path + "\" does not play: " + Mix_GetError());
   chunks_.emplace(clip.path, chunk);
   return chunk;

@@ -101,8 +101,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(Storage& storage, const WindowOpt
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (!asked || !*asked) {
+  [[maybe_unused]] const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#ifdef __EMSCRIPTEN__
+  // The browser's page is the only display there is, and SDL's browser driver draws on it.
+  const bool chooseDrivers = false;
+#else
+  const bool chooseDrivers = !asked || !*asked;
+#endif
+  if (chooseDrivers) {
     // Only the drivers that can show a window where there is a display to show it on (a Wayland
     // driver tried with no Wayland display prints its own complaints).
     std::string drivers;
@@ -118,7 +124,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(Storage& storage, const WindowOpt
   // With no display SDL falls back to drivers that draw nowhere: the game would run unseen for
   // ever. They are taken only when SDL_VIDEODRIVER asks for one.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (!asked || !*asked) &&
+  if (driver && chooseDrivers &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
     error = std::string("there is no display to open a window on (SDL offers only its \"") +
             driver + "\" driver; set SDL_VIDEODRIVER to use it)";

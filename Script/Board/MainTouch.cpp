@@ -61,6 +61,19 @@ float MainTouch::planeDepth() const {
   return TouchPlan ? TouchPlan->position().z : 0;
 }
 
+bool MainTouch::HeldMove(BoardRules::Move& move) const {
+  MainPlay* play = MainPlay::Self();
+  const MainTile* held = NowTile.get();
+  if (!holding_ || !play || !held || flag == 0) return false;
+  const vt::Vector3 at = held->node().position() - play->origin();
+  const int h = static_cast<int>(RoundHalfEven(at.x));
+  const int l = static_cast<int>(RoundHalfEven(at.y));
+  if (TileCell{h, l} == held->TilePos) return false;
+  move = flag == 1 ? BoardRules::Move{true, held->TilePos.y, h - held->TilePos.x}
+                   : BoardRules::Move{false, held->TilePos.x, l - held->TilePos.y};
+  return true;
+}
+
 void MainTouch::Start() {
   if (TouchPlan) TouchPlanpos = TouchPlan->position();
   touch_Key = false;

@@ -26,6 +26,7 @@
 #include "Engine/FieldCodec.h"
 #include "Engine/Math.h"
 #include "Engine/Object.h"
+#include "Script/Board/BoardRules.h"
 #include "Script/Data/SceneLink.h"
 
 namespace vt {
@@ -71,6 +72,9 @@ class MainTouch : public vt::Component {
   bool openWanted() const { return openWanted_; }
   int32_t dragAxis() const { return flag; }
   float planeDepth() const;
+  // The move the held line would make if it were let go now, as its release commits it (the
+  // line at its nearest whole cells). False while nothing is held or the line rests in place.
+  bool HeldMove(BoardRules::Move& move) const;
 
   static void Register(vt::TypeRegistry& registry);
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// The endless-mode page's buttons: three heroes drawn at random each stage, or all five.
+// The endless-mode page's buttons: three heroes drawn at random each stage, or all five; and,
+// when the replay of the run that set the record is kept, one to watch it (its node
+// "WatchRecord" is shown only then).
 
 #include "Engine/Component.h"
 
@@ -15,6 +17,10 @@ class UI_InfinitePlay : public vt::Component {
   void But_GoPlay5();
   void GoPlay3();
   void GoPlay5();
+  // Plays the record's replay, then comes back to the menu.
+  void But_WatchRecord();
+
+  void Start() override;
 
   static void Register(vt::TypeRegistry& registry);
 };

@@ -34,6 +34,14 @@ TEST(OptionsTest, ReadsTheDesktopOptions) {
   const ParseResult render = ParseOptions({"--automation", "--render"});
   ASSERT_EQ(render.error, "");
   EXPECT_TRUE(render.options.render);
+  const ParseResult replay = ParseOptions({"--replay", "run.json", "--speed", "4"});
+  ASSERT_EQ(replay.error, "");
+  EXPECT_EQ(replay.options.replay, "run.json");
+  EXPECT_EQ(replay.options.speed, 4.0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--replay", "r.json", "--automation"},
+        {"--replay", "r.json", "--screenshot", "a.png", "--seconds", "3"}})
+    EXPECT_EQ(ParseOptions(args).error, "");
 }
 
 TEST(OptionsTest, DefaultsWithNoArguments) {
@@ -71,6 +79,14 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--render"}, "--render goes with --automation"},
       {{"--seconds", "2"}, "--seconds goes with --screenshot"},
       {{"--automation", "--screenshot", "a.png"}, "do not go together"},
+      {{"--replay", ""}, "--replay needs a file name"},
+      {{"--replay"}, "--replay needs a value"},
+      {{"--speed", "2"}, "--speed goes with --replay"},
+      {{"--replay", "r.json", "--speed", "0"}, "--speed needs a number from 0.25 to 64"},
+      {{"--replay", "r.json", "--speed", "1e9"}, "--speed needs a number"},
+      {{"--replay", "r.json", "--speed", "nan"}, "--speed needs a number"},
+      {{"--replay", "r.json", "--automation", "--speed", "2"}, "--speed is for a replay in"},
+      {{"--replay", "r.json", "--scene", "Play"}, "--replay and --scene do not go together"},
   };
   for (const auto& c : cases) {
     const ParseResult r = ParseOptions(c.args);

@@ -238,9 +238,11 @@ def write_tiles():
 
 
 if __name__ == "__main__":
+    import board_marks  # noqa: E402
     import figures  # noqa: E402
     import scenery  # noqa: E402
 
     write_tiles()
     figures.write_all(write)
     scenery.write_all(write)
+    board_marks.write_all(svg, write)
