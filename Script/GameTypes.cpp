@@ -27,12 +27,14 @@
 #include "Script/Menu/ADGetCoin.h"
 #include "Script/Menu/LoadScenesGo.h"
 #include "Script/Menu/MainMenu.h"
+#include "Script/Menu/UI_FastBattle.h"
 #include "Script/Menu/UI_FlangShow.h"
 #include "Script/Menu/UI_InfinitePlay.h"
 #include "Script/Menu/UI_RenUpPower.h"
 #include "Script/Menu/UI_Show_Chapter.h"
 #include "Script/Menu/UI_Show_Volume.h"
 #include "Script/Menu/UI_Vibrate.h"
+#include "Script/Play/BattleSpeed.h"
 #include "Script/Play/MainPlay.h"
 #include "Script/Stage/CameraFovAnim.h"
 #include "Script/Stage/MainScene.h"
@@ -48,6 +50,8 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   MiniItween::Register(registry);
   ForMiniItween::MeshAnim::Register(registry);
   Muisc_Sound::Register(registry);
+  BattleSpeed::Register(registry);
+  UI_FastBattle::Register(registry);
   ADGetCoin::Register(registry);
   LoadScenesGo::Register(registry);
   MainMenu::Register(registry);

@@ -8,6 +8,7 @@
 #include "Engine/NullPlatform.h"
 #include "Script/Data/SystemGameData.h"
 #include "Script/Data/SystemSaveMain.h"
+#include "Script/Data/SystemSettings.h"
 #include "app/AutomationDriver.h"
 #include "app/StateSections.h"
 
@@ -112,6 +113,32 @@ void RegisterGameCommands(AutomationDriver& driver) {
     *SystemSaveMain::mySave = std::move(changed);  // the same record object, changed in place
     vt::Json reply = vt::Json::object();
     reply["save"] = SaveJson();
+    return reply;
+  });
+
+  // The settings file of our own: every field, and changes to some of them. A change is
+  // checked whole (names, kinds, values) before anything is changed, then written to the file.
+  driver.Register("settings", [](const vt::Json&) {
+    vt::Json reply = vt::Json::object();
+    reply["settings"] = vt::RecordToJson(SystemSettings::Get());
+    return reply;
+  });
+
+  driver.Register("set_settings", [](const vt::Json& req) {
+    const vt::Json& fields = RequireObject(req, "fields");
+    SettingsData changed = SystemSettings::Get();
+    try {
+      vt::RecordCodec<SettingsData>::ReadInto(fields, changed,
+                                              vt::ReadOptions{.ignoreUnknownKeys = false});
+    } catch (const vt::FieldError& e) {
+      throw CommandError(e.what());
+    }
+    if (std::string problem = SystemSettings::CheckValues(changed); !problem.empty())
+      throw CommandError(problem);
+    SystemSettings::Get() = std::move(changed);
+    vt::Json reply = vt::Json::object();
+    reply["settings"] = vt::RecordToJson(SystemSettings::Get());
+    reply["written"] = SystemSettings::Save();
     return reply;
   });
 

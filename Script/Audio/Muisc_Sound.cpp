@@ -107,7 +107,8 @@ vt::Routine Muisc_Sound::Sound_GO(std::shared_ptr<const vt::AudioClip> clip, flo
   source->Play();
   vt::Ref<vt::AudioSource> held(source);
   list_Sound.push_back(held);
-  co_await vt::WaitForSeconds(clip->length);
+  // The clip plays in real time, however fast or slow the game's clock runs.
+  co_await vt::WaitForRealSeconds(clip->length);
   list_Sound.erase(std::remove(list_Sound.begin(), list_Sound.end(), held), list_Sound.end());
   vt::Destroy(held.get());
 }

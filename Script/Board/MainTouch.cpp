@@ -16,6 +16,7 @@
 #include "Script/Board/BoardRules.h"
 #include "Script/Board/LineShake.h"
 #include "Script/Board/MainTile.h"
+#include "Script/Play/BattleSpeed.h"
 #include "Script/Play/MainPlay.h"
 #include "Script/Tween/MiniItween.h"
 
@@ -105,6 +106,7 @@ void MainTouch::TryOpen() {
   openWanted_ = false;
   touch_Key = true;
   play->BackAllSetOnOff(true);
+  if (BattleSpeed* speed = node().GetComponent<BattleSpeed>()) speed->BoardTakesMoves();
 }
 
 void MainTouch::Shut() {
@@ -151,6 +153,9 @@ void MainTouch::Update() {
 
   if (!touch_Key) return;
   if (input.pointerOverUI()) return;  // a press on a button is the button's
+  // A paused play (the exit asking first) takes no move.
+  if (const BattleSpeed* speed = node().GetComponent<BattleSpeed>(); speed && speed->paused())
+    return;
   if (input.pointerDown()) {
     // A line still easing back into its cells is put there at once: a quick new press counts.
     if (settling_) {

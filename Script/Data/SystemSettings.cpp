@@ -94,6 +94,26 @@ std::string SystemSettings::ToFileText(const SettingsData& settings) {
   return vt::RecordToJson(settings).dump(2) + "\n";
 }
 
+std::string SystemSettings::CheckValues(const SettingsData& settings) {
+  if (settings.version < 1) {
+    return "version " + std::to_string(settings.version) + " is below 1";
+  }
+  if (settings.rewardTime < 0) {
+    return "rewardTime " + std::to_string(settings.rewardTime) + " is below 0";
+  }
+  if (settings.tipsShown.size() > kMaxTips) {
+    return "tipsShown holds " + std::to_string(settings.tipsShown.size()) + " names, more than " +
+           std::to_string(kMaxTips);
+  }
+  for (const std::string& tip : settings.tipsShown) {
+    if (tip.empty() || tip.size() > kMaxTipName) {
+      return "tipsShown holds a name that is empty or longer than " + std::to_string(kMaxTipName) +
+             " bytes";
+    }
+  }
+  return "";
+}
+
 std::unique_ptr<SettingsData> SystemSettings::ParseFileText(std::string_view text, std::string& why,
                                                             std::vector<std::string>* ignored) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -119,25 +139,9 @@ std::unique_ptr<SettingsData> SystemSettings::ParseFileText(std::string_view tex
     why = std::string("a value of the wrong kind: ") + e.what();
     return nullptr;
   }
-  if (settings->version < 1) {
-    why = "version " + std::to_string(settings->version) + " is below 1";
+  if (std::string problem = CheckValues(*settings); !problem.empty()) {
+    why = problem;
     return nullptr;
-  }
-  if (settings->rewardTime < 0) {
-    why = "rewardTime " + std::to_string(settings->rewardTime) + " is below 0";
-    return nullptr;
-  }
-  if (settings->tipsShown.size() > kMaxTips) {
-    why = "tipsShown holds " + std::to_string(settings->tipsShown.size()) + " names, more than " +
-          std::to_string(kMaxTips);
-    return nullptr;
-  }
-  for (const std::string& tip : settings->tipsShown) {
-    if (tip.empty() || tip.size() > kMaxTipName) {
-      why = "tipsShown holds a name that is empty or longer than " + std::to_string(kMaxTipName) +
-            " bytes";
-      return nullptr;
-    }
   }
   if (ignored) {
     const SettingsData probe;

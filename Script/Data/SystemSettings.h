@@ -67,6 +67,10 @@ class SystemSettings {
   static std::unique_ptr<SettingsData> ParseFileText(std::string_view text, std::string& why,
                                                      std::vector<std::string>* ignored = nullptr);
 
+  // What is wrong with a record's values ("" when nothing): a version below 1, a reward time
+  // before 1970, too many tip names, or one empty or too long.
+  static std::string CheckValues(const SettingsData& settings);
+
   // Forgets the settings read (a reset of class-level state): the next Get() reads the file.
   static void Forget();
 

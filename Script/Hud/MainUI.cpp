@@ -10,9 +10,13 @@
 #include "Engine/RectTransform.h"
 #include "Engine/Resources.h"
 #include "Engine/TypeRegistry.h"
+#include "Script/Audio/Muisc_Sound.h"
 #include "Script/Combat/EnemyE.h"
+#include "Script/Data/SystemGameData.h"
+#include "Script/Data/SystemSaveMain.h"
 #include "Script/Hud/BadgeLayout.h"
 #include "Script/Hud/EnemyUIBlood.h"
+#include "Script/Play/BattleSpeed.h"
 #include "Script/Play/MainPlay.h"
 #include "Script/Stage/CameraFovAnim.h"
 #include "Script/Stage/MainScene.h"
@@ -181,8 +185,181 @@ void MainUI::ShowEnemyBlood() {
 
 bool MainUI::OnPanel(const vt::Node& node) const {
   for (const vt::Node* n = &node; n; n = n->parent())
-    if (n == win_WINOBJ.get() || n == win_LOSEOBJ.get() || n == win_ENDOBJ.get()) return true;
+    if (n == win_WINOBJ.get() || n == win_LOSEOBJ.get() || n == win_ENDOBJ.get() ||
+        n == win_QUITOBJ.get())
+      return true;
   return false;
+}
+
+namespace {
+
+BattleSpeed* SpeedOf(const MainPlay* play) {
+  return play ? play->node().GetComponent<BattleSpeed>() : nullptr;
+}
+
+void Click() {
+  if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::CLICK, 0);
+}
+
+void SetText(const SceneLink<vt::Text>& label, const std::string& text) {
+  if (vt::Text* t = label.get()) t->text = text;
+}
+
+}  // namespace
+
+int32_t MainUI::PlayedChapter() const {
+  const MainPlay* play = MainPlay::Self();
+  if (!play || !play->Story_Key) return -1;
+  int32_t global = 0;
+  if (!SystemGameData::Volume) return -1;
+  const std::vector<VolumeData>& volumes = *SystemGameData::Volume;
+  for (size_t v = 0; v < volumes.size(); ++v) {
+    const auto& chapters = volumes[v].chapter;
+    const int32_t count = chapters ? static_cast<int32_t>(chapters->size()) : 0;
+    if (static_cast<int32_t>(v) == play->VolumeID)
+      return play->ChapterID >= 0 && play->ChapterID < count ? global + play->ChapterID : -1;
+    global += count;
+  }
+  return -1;
+}
+
+bool MainUI::NextChapter(int32_t& volume, int32_t& chapter, int32_t& global) const {
+  const int32_t played = PlayedChapter();
+  const auto& save = SystemSaveMain::mySave;
+  if (played < 0 || !save) return false;
+  global = played + 1;
+  if (global >= SystemGameData::ChapterCount() || global > save->goLevel) return false;
+  if (!SystemGameData::Volume) return false;
+  const std::vector<VolumeData>& volumes = *SystemGameData::Volume;
+  int32_t first = 0;
+  for (size_t v = 0; v < volumes.size(); ++v) {
+    const auto& chapters = volumes[v].chapter;
+    const int32_t count = chapters ? static_cast<int32_t>(chapters->size()) : 0;
+    if (global < first + count) {
+      volume = static_cast<int32_t>(v);
+      chapter = global - first;
+      return true;
+    }
+    first += count;
+  }
+  return false;
+}
+
+void MainUI::ShowVictory(const std::string& reward) {
+  for (const SceneLink<vt::Text>& label : Coin)
+    if (label) label->text = reward;
+  int32_t volume = 0, chapter = 0, global = 0;
+  const bool next = NextChapter(volume, chapter, global);
+  if (vt::Node* button = nextChapter.get()) button->SetActive(next);
+  // Alone, the menu's button stands in the middle.
+  if (vt::Node* back = winBack.get())
+    if (auto* rect = back->GetComponent<vt::RectTransform>())
+      if (!next) rect->anchoredPosition.x = 0;
+}
+
+void MainUI::ShowEndCounts(int32_t level, int32_t kills, uint64_t coins, bool newRecord) {
+  SetText(endLevel, std::to_string(level));
+  SetText(endKill, std::to_string(kills));
+  SetText(endCoin, std::string("+") + std::to_string(coins));
+  const auto& save = SystemSaveMain::mySave;
+  SetText(endRecord,
+          newRecord ? "新纪录！" : "最远记录 " + std::to_string(save ? save->InfiniteMaxLevel : 0));
+  if (vt::Text* t = endRecord.get())
+    t->color = newRecord ? vt::Color{1, 0.86f, 0.35f, 1} : vt::Color{0.75f, 0.8f, 0.95f, 1};
+}
+
+void MainUI::HoldButtons(bool hold) {
+  if (!hold) {
+    for (const vt::Ref<vt::Button>& b : heldButtons_)
+      if (b) b->interactable = true;
+    heldButtons_.clear();
+    return;
+  }
+  std::function<void(vt::Node&)> walk = [&](vt::Node& n) {
+    if (OnPanel(n)) return;
+    for (vt::Button* b : n.GetComponents<vt::Button>())
+      if (b->interactable) {
+        b->interactable = false;
+        heldButtons_.emplace_back(b);
+      }
+    for (const auto& child : n.children()) walk(*child);
+  };
+  walk(node());
+}
+
+bool MainUI::Asking() const {
+  const vt::Node* panel = win_QUITOBJ.get();
+  return panel && panel->activeSelf();
+}
+
+void MainUI::But_Quit() {
+  MainPlay* play = MainPlay::Self();
+  if (Asking() || PanelShown() || (play && play->playOver())) return;
+  Click();
+  vt::Node* panel = win_QUITOBJ.get();
+  if (!panel) {  // no panel to ask with: leave as the exit always did
+    if (play) play->GoMenuAndSave();
+    return;
+  }
+  if (play) {
+    const std::string kills = std::to_string(std::max(play->Kill, 0));
+    SetText(quitTxt, "击杀 " + kills + " 只，带走 " + kills + " 金币");
+  }
+  HoldButtons(true);
+  panel->SetActive(true);
+  if (BattleSpeed* speed = SpeedOf(play)) speed->SetPaused(true);
+}
+
+void MainUI::But_QuitContinue() {
+  if (!Asking()) return;
+  Click();
+  win_QUITOBJ->SetActive(false);
+  HoldButtons(false);
+  if (BattleSpeed* speed = SpeedOf(MainPlay::Self())) speed->SetPaused(false);
+}
+
+void MainUI::But_QuitLeave() {
+  if (!Asking()) return;
+  Click();
+  MainPlay* play = MainPlay::Self();
+  // The clock runs again, so that the way back to the menu is not paused too.
+  if (BattleSpeed* speed = SpeedOf(play)) speed->SetPaused(false);
+  // Nothing else takes a press on the way out.
+  for (const vt::Ref<vt::Button>& b : heldButtons_)
+    if (b) b->interactable = false;
+  std::function<void(vt::Node&)> walk = [&](vt::Node& n) {
+    for (vt::Button* b : n.GetComponents<vt::Button>()) b->interactable = false;
+    for (const auto& child : n.children()) walk(*child);
+  };
+  if (vt::Node* panel = win_QUITOBJ.get()) walk(*panel);
+  if (play) play->GoMenuAndSave();
+}
+
+void MainUI::GoScene() {
+  if (!sceneToLoad_.empty()) engine().scenes().LoadScene(sceneToLoad_);
+}
+
+void MainUI::LoadSceneSoon(const char* scene) {
+  sceneToLoad_ = scene;
+  Invoke("GoScene", 0.5f);
+}
+
+void MainUI::But_NextChapter() {
+  int32_t volume = 0, chapter = 0, global = 0;
+  if (!sceneToLoad_.empty() || !NextChapter(volume, chapter, global)) return;
+  Click();
+  const auto& save = SystemSaveMain::mySave;
+  save->goVolume = volume;
+  save->goChapter = chapter;
+  save->nowLevel = global;
+  SystemSaveMain::TrySave();  // the next scene reads the record from the file
+  LoadSceneSoon("Play");
+}
+
+void MainUI::But_Retry() {
+  if (!sceneToLoad_.empty() || PlayedChapter() < 0) return;
+  Click();
+  LoadSceneSoon("Play");
 }
 
 void MainUI::EndPlay() {
@@ -216,6 +393,20 @@ void MainUI::Register(vt::TypeRegistry& registry) {
       .Field("shell", &MainUI::shell)
       .Field("waitTime", &MainUI::waitTime)
       .Field("levelTxt", &MainUI::levelTxt)
+      .Field("win_QUITOBJ", &MainUI::win_QUITOBJ)
+      .Field("quitTxt", &MainUI::quitTxt)
+      .Field("nextChapter", &MainUI::nextChapter)
+      .Field("winBack", &MainUI::winBack)
+      .Field("endLevel", &MainUI::endLevel)
+      .Field("endKill", &MainUI::endKill)
+      .Field("endCoin", &MainUI::endCoin)
+      .Field("endRecord", &MainUI::endRecord)
       .Operation("ShowEnemyBlood", &MainUI::ShowEnemyBlood)
+      .Operation("But_Quit", &MainUI::But_Quit)
+      .Operation("But_QuitContinue", &MainUI::But_QuitContinue)
+      .Operation("But_QuitLeave", &MainUI::But_QuitLeave)
+      .Operation("But_NextChapter", &MainUI::But_NextChapter)
+      .Operation("But_Retry", &MainUI::But_Retry)
+      .Operation("GoScene", &MainUI::GoScene)
       .Operation("EndPlay", &MainUI::EndPlay);
 }

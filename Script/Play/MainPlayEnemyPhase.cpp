@@ -118,8 +118,12 @@ void MainPlay::Die() {
     return;
   }
   if (const auto save = SystemSaveMain::mySave) {
+    const uint64_t coins = save->coin;
+    const bool record = Level > save->InfiniteMaxLevel;
     save->AddCoin(static_cast<uint64_t>(std::max(Kill, 0)));
-    if (Level > save->InfiniteMaxLevel) save->InfiniteMaxLevel = Level;
+    if (record) save->InfiniteMaxLevel = Level;
+    // The end panel shows what was paid, as the save holds it.
+    if (mainUI) mainUI->ShowEndCounts(Level, Kill, save->coin - coins, record);
     SaveNow(engine().log());
   }
   Invoke("DieEndShow", kEndPanelDelay);
@@ -178,8 +182,11 @@ void MainPlay::EnemyOver() {
       save->AddCoin(static_cast<uint64_t>(std::max(coins, 0)));
       reward = std::to_string(coins);
     }
-    ShowCoinLabels(*this, reward);
     if (save->goLevel < save->nowLevel + 1) save->goLevel = save->nowLevel + 1;
+    if (mainUI)
+      mainUI->ShowVictory(reward);  // after the unlock: the next chapter is open now
+    else
+      ShowCoinLabels(*this, reward);
     if (save->Ren)
       for (size_t i = 0; i < 5 && i < save->Ren->size(); ++i)
         if (UseKey[i]) (*save->Ren)[i].useKey = true;

@@ -68,13 +68,17 @@ void VertexColor::SetColor(const V4& v4) const {
 // The component
 
 vt::Ref<vt::Node> MiniItween::miniItween_TimeScaleItem;
+bool MiniItween::onGameClock = false;
 
 void MiniItween::Register(vt::TypeRegistry& registry) {
   registry.Add<MiniItween>("MiniItween")
       .Field("myExtraData", &MiniItween::myExtraData)
       .Field("myEasingType", &MiniItween::myEasingType);
   // No time-scale tween: the node, if any, belongs to an engine that is gone or going.
-  vt::ClassState::OnReset("MiniItween", [] { miniItween_TimeScaleItem = nullptr; });
+  vt::ClassState::OnReset("MiniItween", [] {
+    miniItween_TimeScaleItem = nullptr;
+    onGameClock = false;
+  });
 }
 
 void MiniItween::SetMyType(Type type) {
@@ -312,6 +316,7 @@ MiniItween* MiniItween::Attach(vt::Node* target, Type type, EasingType aEasingTy
   tween->myEasingType = aEasingType;
   tween->SetStartTimeNow();
   tween->duringTime = time;
+  tween->b_handleScaleTime = onGameClock;
   return tween;
 }
 

@@ -9,7 +9,10 @@
 //
 // Time: by default a tween runs on the real-time clock, so it ignores the time scale (a menu panel
 // slides even while the game is paused); with b_handleScaleTime it runs on scaled frame time and
-// freezes at time scale 0. A delay (f_DelayTime) always counts down in scaled frame time.
+// freezes at time scale 0. A delay (f_DelayTime) always counts down in scaled frame time. While
+// MiniItween::onGameClock is set (a play sets it, so that its tiles, shakes and floating numbers
+// keep pace with its clock when that runs fast or stands still) new tweens start in scaled mode;
+// the time-scale tween always runs on the real-time clock.
 //
 // Lifetime: the node passed to a factory must be alive when it is called. A tween ends with its
 // node; removing it early (DeleteType, destroying it) applies no final value and calls no
@@ -293,6 +296,8 @@ class MiniItween : public vt::Component {
  public:
   // The node that carries the current time-scale tween, or none.
   static vt::Ref<vt::Node> miniItween_TimeScaleItem;
+  // New tweens run on scaled frame time (b_handleScaleTime) while this is set.
+  static bool onGameClock;
 
   static void Register(vt::TypeRegistry& registry);
 

@@ -57,9 +57,15 @@ TEST_F(MenuWalkTest, FromTheMenuIntoAChapterAndBack) {
   EXPECT_NE(Muisc_Sound::Self(), nullptr) << "the play scene has its own sound manager";
   EXPECT_EQ(save().goChapter, 1);
 
-  const std::string quit = ButtonFor("GoMenuAndSave");
+  // The top bar's exit asks first; leaving goes back.
+  const std::string quit = ButtonFor("But_Quit");
   ASSERT_FALSE(quit.empty()) << "the play's way back to the menu";
   Press(quit);
+  Step(0.3);
+  EXPECT_EQ(engine().scenes().current(), "Play") << "the exit asks before it leaves";
+  const std::string leave = ButtonFor("But_QuitLeave");
+  ASSERT_FALSE(leave.empty());
+  Press(leave);
   Step(0.3);
   ASSERT_EQ(engine().scenes().current(), "Menu");
   Frames(2);
