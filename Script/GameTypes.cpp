@@ -29,6 +29,7 @@
 #include "Script/Menu/MainMenu.h"
 #include "Script/Menu/UI_FastBattle.h"
 #include "Script/Menu/UI_FlangShow.h"
+#include "Script/Menu/UI_Hints.h"
 #include "Script/Menu/UI_InfinitePlay.h"
 #include "Script/Menu/UI_RenUpPower.h"
 #include "Script/Menu/UI_Show_Chapter.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   Muisc_Sound::Register(registry);
   BattleSpeed::Register(registry);
   UI_FastBattle::Register(registry);
+  UI_Hints::Register(registry);
   ADGetCoin::Register(registry);
   LoadScenesGo::Register(registry);
   MainMenu::Register(registry);

@@ -2,37 +2,21 @@
 
 #include "Engine/Engine.h"
 #include "Engine/TypeRegistry.h"
-#include "Script/Audio/Muisc_Sound.h"
-#include "Script/Data/SystemSettings.h"
 
 void UI_FastBattle::Start() {
-  ShowFaces();
+  switch_.Show(Button_FastON, Button_FastOFF);
 }
 
 void UI_FastBattle::Update() {
-  if (shown_ != (SystemSettings::Get().fastBattle ? 1 : 0)) ShowFaces();
-}
-
-void UI_FastBattle::ShowFaces() {
-  const bool on = SystemSettings::Get().fastBattle;
-  if (vt::Node* face = Button_FastON.get()) face->SetActive(on);
-  if (vt::Node* face = Button_FastOFF.get()) face->SetActive(!on);
-  shown_ = on ? 1 : 0;
-}
-
-void UI_FastBattle::Set(bool on) {
-  if (Muisc_Sound* sound = Muisc_Sound::Self()) sound->Play(SoundType::CLICK, 0);
-  SystemSettings::Get().fastBattle = on;
-  SystemSettings::Save();  // a write that fails is logged; the setting holds for this process
-  ShowFaces();
+  switch_.Follow(Button_FastON, Button_FastOFF);
 }
 
 void UI_FastBattle::But_FastON() {
-  Set(false);
+  switch_.Set(false, Button_FastON, Button_FastOFF);
 }
 
 void UI_FastBattle::But_FastOFF() {
-  Set(true);
+  switch_.Set(true, Button_FastON, Button_FastOFF);
 }
 
 void UI_FastBattle::Register(vt::TypeRegistry& registry) {

@@ -1,13 +1,12 @@
 #pragma once
 // The fast battle switch of the settings page (快速战斗): turns run quicker in play (BattleSpeed).
-// Like the other switches, its ON face shows while the setting is on, so pressing it turns the
-// setting off, and pressing the OFF face turns it on. The setting lives in the settings file of
-// our own and is written at once; the faces follow the setting however it changed.
+// It works as every switch of our own settings file does (SettingSwitch).
 
 #include "Engine/Component.h"
 #include "Engine/FieldCodec.h"
 #include "Engine/Node.h"
 #include "Script/Data/SceneLink.h"
+#include "Script/Menu/SettingSwitch.h"
 
 namespace vt {
 class TypeRegistry;
@@ -27,7 +26,5 @@ class UI_FastBattle : public vt::Component {
   static void Register(vt::TypeRegistry& registry);
 
  private:
-  void Set(bool on);
-  void ShowFaces();
-  int shown_ = -1;  // the setting the faces show, -1 before the first look
+  SettingSwitch switch_{&SettingsData::fastBattle};
 };

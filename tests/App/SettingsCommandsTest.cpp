@@ -49,6 +49,39 @@ TEST_F(SettingsCommandsTest, ReadsEveryFieldAndWritesAChange) {
   EXPECT_FALSE(file->hints);
 }
 
+// The settings page's switches for our own file, pressed through the driver's clicks: each press
+// turns its setting over and writes the file; a change made elsewhere turns the face over too.
+TEST_F(SettingsCommandsTest, TheSettingsPageSwitchesTurnTheirSettingOverAndWriteIt) {
+  struct Case {
+    const char* row;
+    const char* key;
+  };
+  for (const Case& c : {Case{"FastBattle", "fastBattle"}, Case{"Hints", "hints"}}) {
+    SystemSettings::Forget();
+    ASSERT_TRUE(Ask(R"({"cmd":"load","scene":"Menu"})")["ok"]);
+    ASSERT_TRUE(Ask(R"({"cmd":"step","seconds":1})")["ok"]);
+    ASSERT_TRUE(Ask(R"({"cmd":"click","path":"Canvas/Tabs/Tab3"})")["ok"]);
+    ASSERT_TRUE(Ask(R"({"cmd":"step","seconds":1.5})")["ok"]);
+    const bool before = Ask(R"({"cmd":"settings"})")["settings"][c.key];
+    const std::string row = std::string("Canvas/Pages/Setting/") + c.row + "/";
+    const std::string face = row + (before ? "ON" : "OFF");
+    const vt::Json pressed = Ask(vt::Json{{"cmd", "click"}, {"path", face}}.dump());
+    ASSERT_TRUE(pressed["ok"]) << c.row << ": " << pressed.dump();
+    ASSERT_TRUE(Ask(R"({"cmd":"step","seconds":0.2})")["ok"]);
+    EXPECT_EQ(Ask(R"({"cmd":"settings"})")["settings"][c.key], !before) << c.row;
+    std::string why;
+    const auto file = SystemSettings::ParseFileText(FileText(), why);
+    ASSERT_NE(file, nullptr) << c.row << ": " << why;
+    const bool inFile = std::string(c.key) == "hints" ? file->hints : file->fastBattle;
+    EXPECT_EQ(inFile, !before) << c.row;
+    // The other face now shows, and pressing it turns the setting back.
+    const std::string other = row + (before ? "OFF" : "ON");
+    ASSERT_TRUE(Ask(vt::Json{{"cmd", "click"}, {"path", other}}.dump())["ok"]) << c.row;
+    ASSERT_TRUE(Ask(R"({"cmd":"step","seconds":0.2})")["ok"]);
+    EXPECT_EQ(Ask(R"({"cmd":"settings"})")["settings"][c.key], before) << c.row;
+  }
+}
+
 TEST_F(SettingsCommandsTest, RefusesUnknownNamesWrongKindsAndBadValuesChangingNothing) {
   SystemSettings::Forget();
   ASSERT_TRUE(Ask(R"({"cmd":"set_settings","fields":{"fastBattle":true}})")["ok"]);
