@@ -89,32 +89,13 @@ struct Reading {
 
 Reading Read(const fs::path& path) {
   Reading r;
-  const vt::files::Entry entry = vt::files::Look(path);
-  if (entry.kind == vt::files::EntryKind::Missing) return r;
-  r.present = true;
-  if (!entry.error.empty()) {
-    r.unreadable = true;
-    r.why = "cannot be looked at: " + entry.error;
-    return r;
-  }
-  if (entry.kind != vt::files::EntryKind::File) {
-    r.why = "it is not a regular file";
-    return r;
-  }
-  r.regular = true;
-  if (entry.size > kMaxFileSize) {
-    r.why = "it is too large for a save file (" + std::to_string(entry.size) + " bytes)";
-    return r;
-  }
-  try {
-    r.text = vt::files::ReadText(path);
-  } catch (const std::exception& e) {
-    // A regular file that will not open or read (no permission, an I/O error): a fault of the
-    // system, not of the file.
-    r.unreadable = true;
-    r.why = e.what();
-    return r;
-  }
+  vt::files::SmallFile file = vt::files::ReadSmallFile(path, kMaxFileSize, "a save file");
+  r.present = file.present;
+  r.regular = file.regular;
+  r.unreadable = file.unreadable;
+  r.why = std::move(file.why);
+  if (!file.read) return r;
+  r.text = std::move(file.text);
   r.save = SystemSaveMain::ParseFileText(r.text, r.why, &r.repairs);
   return r;
 }

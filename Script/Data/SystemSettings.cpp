@@ -53,29 +53,13 @@ struct Found {
 
 Found Look(const fs::path& path) {
   Found f;
-  const vt::files::Entry entry = vt::files::Look(path);
-  if (entry.kind == vt::files::EntryKind::Missing) return f;
-  f.present = true;
-  if (!entry.error.empty()) {
-    f.unreadable = true;
-    f.why = entry.error;
-    return f;
-  }
-  if (entry.kind != vt::files::EntryKind::File) {
-    f.why = "it is not a regular file";
-    return f;
-  }
-  if (entry.size > SystemSettings::kMaxFileSize) {
-    f.why = "it is too large for a settings file (" + std::to_string(entry.size) + " bytes)";
-    return f;
-  }
-  try {
-    f.text = vt::files::ReadText(path);
-  } catch (const std::exception& e) {
-    f.unreadable = true;
-    f.why = e.what();
-    return f;
-  }
+  vt::files::SmallFile file =
+      vt::files::ReadSmallFile(path, SystemSettings::kMaxFileSize, "a settings file");
+  f.present = file.present;
+  f.unreadable = file.unreadable;
+  f.why = std::move(file.why);
+  if (!file.read) return f;
+  f.text = std::move(file.text);
   f.settings = SystemSettings::ParseFileText(f.text, f.why, &f.ignored);
   return f;
 }
